@@ -1,0 +1,167 @@
+#include "distcal.h"
+
+#include <algorithm>
+
+#include "measure.h"
+
+namespace hbond {
+
+namespace {
+
+struct NaHydrogen {
+  Name4 name;
+  float start;  // torsion of the first step; the planar one is 30 further
+};
+
+// One donor atom of a base, its references and its hydrogens in order.
+struct NaDonor {
+  Name3 atom;
+  Name3 res[3];
+  int nres;
+  Name3 tref;  // torsion reference A
+  Name3 aref;  // angle reference B
+  float blen;
+  float bang;
+  NaHydrogen h[2];
+  int nh;
+};
+
+constexpr NaDonor kNaDonors[] = {
+    {name3("N2 "), {name3(" G "), name3("DG ")}, 2, name3("N3 "), name3("C2 "),
+     1.0f, 121.5f, {{name4(" H21"), -30.0f}, {name4(" H22"), 150.0f}}, 2},
+    {name3("N1 "), {name3(" G "), name3("DG ")}, 2, name3("N3 "), name3("C2 "),
+     1.01f, 117.0f, {{name4(" H1 "), 150.0f}}, 1},
+    {name3("N3 "), {name3(" T "), name3("DT "), name3(" U ")}, 3, name3("N1 "),
+     name3("C2 "), 1.01f, 115.4f, {{name4(" H3 "), 150.0f}}, 1},
+    {name3("N4 "), {name3(" C "), name3("DC ")}, 2, name3("N3 "), name3("C4 "),
+     1.0f, 121.5f, {{name4(" H41"), -30.0f}, {name4(" H42"), 150.0f}}, 2},
+    {name3("N6 "), {name3(" A "), name3("DA ")}, 2, name3("C5 "), name3("C6 "),
+     1.0f, 121.5f, {{name4(" H61"), -30.0f}, {name4(" H62"), 150.0f}}, 2},
+};
+
+constexpr int kNaWindow = 30;
+constexpr int kNaSteps = 31;
+constexpr int kNaPlanarStep = 16;
+constexpr float kStep = 2.0f;
+
+const NaDonor* na_donor(const Atom& a) {
+  for (const NaDonor& row : kNaDonors) {
+    if (a.atm != row.atom) continue;
+    for (int k = 0; k < row.nres; ++k)
+      if (a.res == row.res[k]) return &row;
+  }
+  return nullptr;
+}
+
+// Carbons, the phosphorus and hydrogens are never listed.
+bool nucleic_candidate(const Atom& a) {
+  return a.atm[0] != 'C' && a.atm != name3("P  ") && a.atm[0] != 'H';
+}
+
+bool protein_acceptor(const Atom& a) {
+  if (a.col13 == 'H') return false;
+  return a.atm[0] == 'O' || a.atm[0] == 'S' || a.atm == name3("ND1") ||
+         (a.atm == name3("NE2") && a.res == name3("HIS"));
+}
+
+float distance(const Atom& p, const Atom& a) {
+  const float dx = p.x - a.x;
+  const float dy = p.y - a.y;
+  const float dz = p.z - a.z;
+  const float sq = (dx * dx + dy * dy) + dz * dz;
+  return geometry::sqrtf(sq);
+}
+
+// Models every hydrogen of nucleic-acid donor `idon` toward protein atom
+// `iatom` at donor...acceptor distance `d`, and files the accepted ones.
+void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
+                    std::ostream& log) {
+  const int r = t.nucl(idon).nr;
+  int ia = 0, ib = 0;
+  const int lo = std::max(1, idon - kNaWindow);
+  const int hi = std::min(t.nucl.count(), idon + kNaWindow);
+  for (int j = lo; j <= hi; ++j) {
+    const Atom& a = t.nucl(j);
+    if (a.nr != r) continue;
+    if (a.atm == row.tref) ia = j;
+    if (a.atm == row.aref) ib = j;
+  }
+  if (ia == 0 || ib == 0) return;  // a base without its references: no hydrogen
+
+  for (int k = 0; k < row.nh; ++k) {
+    const NaHydrogen& h = row.h[k];
+    float bstang = 0.0f, bstdst = 0.0f, bsttor = 0.0f;
+    Point bstxyz{};
+    bool won = false;
+    float tor = h.start;
+    Point xyz;
+    for (int step = 1; step <= kNaSteps; ++step) {
+      float disdna, angdna;
+      fixatm(t, ia, ib, idon, row.bang, tor, row.blen, xyz, 1);
+      angdisdna(t, iatom, xyz, idon, row.blen, disdna, angdna, log);
+      if (angdna > bstang && disdna >= kMinHDist) {
+        bstang = angdna;
+        bstdst = disdna;
+        bsttor = tor;
+        bstxyz = xyz;
+        won = true;
+      }
+      if (step == kNaPlanarStep && disdna <= t.dst.hbcut &&
+          disdna >= kMinHDist && angdna > t.dst.hacut)
+        t.na_pl.push_back({d, disdna, angdna, tor, 0.0f, 0.0f, 0.0f, h.name,
+                           idon, iatom, Set::protein});
+      tor = tor + kStep;
+    }
+    if (won && bstdst <= t.dst.hbcut && bstang > t.dst.hacut)
+      t.na_np.push_back({d, bstdst, bstang, bsttor, bstxyz[0], bstxyz[1],
+                         bstxyz[2], h.name, idon, iatom, Set::protein});
+  }
+}
+
+}  // namespace
+
+void build_indexes(const Tables& t, SearchIndexes& ix) {
+  ix.nucl.build(t.nucl, nucleic_candidate, t.dst.nhcut, t.search);
+  ix.prot.build(t.prot, protein_acceptor, t.dst.nhcut, t.search);
+}
+
+void nearest_first(std::vector<Acceptor>& list) {
+  for (std::size_t k = 1; k < list.size(); ++k)
+    if (list[0].accdst > list[k].accdst) std::swap(list[0], list[k]);
+}
+
+void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound,
+             std::ostream& log) {
+  t.dna.clear();
+  const Atom& p = t.prot(iatom);
+  const float nhcut = t.dst.nhcut;
+
+  ix.nucl.candidates(p.x, p.y, p.z, ix.candidates);
+  for (const int i : ix.candidates) {
+    const Atom& a = t.nucl(i);
+    const float d = distance(p, a);
+    if (!(d <= nhcut)) continue;
+    if (const NaDonor* row = na_donor(a)) {
+      model_na_donor(t, iatom, i, d, *row, log);
+      continue;
+    }
+    // A four-character hydrogen name is stored without its 'H'.
+    if (a.col13 == 'H') continue;
+    t.dna.push_back({d, i, Set::nucleic});
+  }
+
+  if (t.dst.ippflg == 1 && t.dst.nchain > 1) {
+    ix.prot.candidates(p.x, p.y, p.z, ix.candidates);
+    for (const int m : ix.candidates) {
+      const Atom& a = t.prot(m);
+      if (a.chn == p.chn) continue;
+      const float d = distance(p, a);
+      if (d <= nhcut) t.dna.push_back({d, m, Set::protein});
+    }
+  }
+
+  nearest_first(t.dna);
+  nfound = static_cast<int>(t.dna.size());
+}
+
+}  // namespace hbond

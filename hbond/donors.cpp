@@ -1,0 +1,182 @@
+#include "donors.h"
+
+#include <algorithm>
+
+namespace hbond {
+
+namespace {
+
+constexpr int kSideWindow = 20;
+constexpr int kBackboneWindow = 40;
+constexpr int kAmideSteps = 31;
+constexpr int kRingSteps = 11;
+constexpr int kCircleSteps = 181;
+constexpr float kStep = 2.0f;
+constexpr float kPlanarOffset = 180.0f;  // H trans to the atom closing the torsion
+
+constexpr Name3 kNone = name3("   ");
+
+DonorRow fixed_row(const char (&res)[4], const char (&atom)[4],
+                   const char (&a)[4], const char (&b)[4], float blen,
+                   float bang, const char (&h)[5], float start, int steps) {
+  return {name3(res), name3(atom), name3(a), name3(b), kNone, 0, kSideWindow,
+          blen, bang, name4(h), start, steps, Plane::fixed};
+}
+
+DonorRow rotor_row(const char (&res)[4], const char (&atom)[4],
+                   const char (&a)[4], const char (&b)[4], float blen,
+                   float bang, const char (&h)[5]) {
+  return {name3(res), name3(atom), name3(a), name3(b), kNone, 0, kSideWindow,
+          blen, bang, name4(h), 0.0f, kCircleSteps, Plane::none};
+}
+
+const std::vector<DonorRow> kDonorTable = {
+    // Amide and guanidinium nitrogens: two hydrogens, cis then trans.
+    fixed_row("ASN", "ND2", "CB ", "CG ", 1.0f, 120.0f, "HD21", -30.0f, kAmideSteps),
+    fixed_row("ASN", "ND2", "CB ", "CG ", 1.0f, 120.0f, "HD22", 150.0f, kAmideSteps),
+    fixed_row("GLN", "NE2", "CG ", "CD ", 1.0f, 120.0f, "HE21", -30.0f, kAmideSteps),
+    fixed_row("GLN", "NE2", "CG ", "CD ", 1.0f, 120.0f, "HE22", 150.0f, kAmideSteps),
+    fixed_row("ARG", "NH1", "NE ", "CZ ", 1.0f, 120.0f, "HH11", -30.0f, kAmideSteps),
+    fixed_row("ARG", "NH1", "NE ", "CZ ", 1.0f, 120.0f, "HH12", 150.0f, kAmideSteps),
+    fixed_row("ARG", "NH2", "NE ", "CZ ", 1.0f, 120.0f, "HH21", -30.0f, kAmideSteps),
+    fixed_row("ARG", "NH2", "NE ", "CZ ", 1.0f, 120.0f, "HH22", 150.0f, kAmideSteps),
+    // Ring nitrogens.
+    fixed_row("HIS", "ND1", "CB ", "CG ", 1.0f, 126.0f, " HD1", -10.0f, kRingSteps),
+    fixed_row("HIS", "NE2", "CG ", "CD2", 1.0f, 120.0f, " HE2", 170.0f, kRingSteps),
+    fixed_row("TRP", "NE1", "CG ", "CD1", 0.976f, 126.0f, " HE1", 150.0f, kAmideSteps),
+    // Rotatable hydroxyl, thiol and ammonium groups.
+    rotor_row("SER", "OG ", "CA ", "CB ", 0.96f, 106.0f, " HG1"),
+    rotor_row("THR", "OG1", "CA ", "CB ", 0.96f, 106.0f, " HG1"),
+    rotor_row("TYR", "OH ", "CE1", "CZ ", 0.96f, 106.0f, " HH "),
+    rotor_row("CYS", "SG ", "CA ", "CB ", 1.325f, 95.0f, " HG1"),
+    rotor_row("LYS", "NZ ", "CD ", "CE ", 1.0f, 120.0f, " HZ1"),
+    // Arginine NE: planar trans to CZ across CD-NE.
+    {name3("ARG"), name3("NE "), name3("CG "), name3("CD "), name3("CZ "), 0,
+     kSideWindow, 1.0f, 120.0f, name4(" HE "), -30.0f, kAmideSteps,
+     Plane::measured},
+};
+
+// Backbone N of every residue but proline: planar in the peptide plane,
+// trans to the carbonyl carbon of the residue before.
+const DonorRow kBackbone = {kNone, name3("N  "), name3("C  "), name3("CA "),
+                            name3("C  "), -1, kBackboneWindow, 0.997f, 117.0f,
+                            name4(" HN "), -30.0f, kAmideSteps, Plane::measured};
+
+struct AcceptorOnly {
+  Name3 res, atom;
+};
+constexpr AcceptorOnly kAcceptorOnly[] = {
+    {name3("ASN"), name3("OD1")}, {name3("GLN"), name3("OE1")},
+    {name3("ASP"), name3("OD1")}, {name3("ASP"), name3("OD2")},
+    {name3("GLU"), name3("OE1")}, {name3("GLU"), name3("OE2")},
+};
+
+bool acceptor_only(const Atom& a) {
+  for (const AcceptorOnly& e : kAcceptorOnly)
+    if (a.res == e.res && a.atm == e.atom) return true;
+  return false;
+}
+
+Point where(const Atom& a) { return {a.x, a.y, a.z}; }
+
+// The rows of one acceptor, within or after the scan, that pass the cut-offs.
+HbRow make_row(const Acceptor& e, float had, float ang, float tor, float x,
+               float y, float z, const Name4& h, int donor) {
+  return {e.accdst, had, ang, tor, x, y, z, h, donor, e.accatm, e.set};
+}
+
+}  // namespace
+
+const std::vector<DonorRow>& donor_table() { return kDonorTable; }
+const DonorRow& backbone_row() { return kBackbone; }
+
+void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
+                 int nrows, std::ostream& log) {
+  int nacc = 0;
+  distcal(t, w.ix, i, nacc, log);
+  if (nacc < 1) return;
+
+  const DonorRow& g = rows[0];
+  const int ires = t.prot(i).nr;
+  int ia = 0, ib = 0, iz = 0;
+  const int lo = std::max(1, i - g.window);
+  const int hi = std::min(t.prot.count(), i + g.window);
+  for (int j = lo; j <= hi; ++j) {
+    const Atom& a = t.prot(j);
+    if (a.nr == ires && a.atm == g.a) ia = j;
+    if (a.nr == ires && a.atm == g.b) ib = j;
+    if (g.plane == Plane::measured && a.nr == ires + g.zres && a.atm == g.z) iz = j;
+  }
+  // A group without its reference atoms gets no hydrogen.
+  if (ia == 0 || ib == 0 || (g.plane == Plane::measured && iz == 0)) return;
+
+  float base = 0.0f;  // the fixed rows start at their own torsion
+  if (g.plane == Plane::measured) {
+    float tor;
+    geometry::toran(where(t.prot(iz)), where(t.prot(i)), where(t.prot(ib)),
+                    where(t.prot(ia)), tor, log);
+    base = tor + kPlanarOffset;  // tpln
+  }
+
+  const Dst& dst = t.dst;
+  const auto n = static_cast<std::size_t>(nacc);
+  w.dispro.resize(n);
+  w.angle.resize(n);
+  Point pos;
+  for (int r = 0; r < nrows; ++r) {
+    const DonorRow& row = rows[r];
+    w.best.reset(nacc);
+    const int planar_step = row.plane == Plane::none ? 0 : (row.steps + 1) / 2;
+    float tng = base + row.start;
+    for (int step = 1; step <= row.steps; ++step) {
+      fixatm(t, ia, ib, i, row.bang, tng, row.blen, pos, 0);
+      angdispro(t, nacc, pos, i, row.blen, w.dispro, w.angle, log);
+      bestfind(w.angle, w.dispro, nacc, pos, w.best, tng);
+      if (step == planar_step) {
+        for (std::size_t l = 0; l < n; ++l)
+          if (w.dispro[l] <= dst.hbcut && w.dispro[l] >= kMinHDist &&
+              w.angle[l] > dst.hacut)
+            t.parp.push_back(make_row(t.dna[l], w.dispro[l], w.angle[l], tng,
+                                      0.0f, 0.0f, 0.0f, row.h, i));
+      }
+      tng = tng + kStep;
+    }
+    std::vector<HbRow>& dest = row.plane == Plane::none ? t.parr : t.parb;
+    const Best& b = w.best;
+    for (std::size_t l = 0; l < n; ++l)
+      if (b.won[l] && b.bestdst[l] <= dst.hbcut && b.bestang[l] > dst.hacut)
+        dest.push_back(make_row(t.dna[l], b.bestdst[l], b.bestang[l],
+                                b.besttng[l], b.pbx[l], b.pby[l], b.pbz[l],
+                                row.h, i));
+  }
+}
+
+void protein_pass(Tables& t, std::ostream& log) {
+  PassWork w;
+  build_indexes(t, w.ix);
+  const std::vector<DonorRow>& table = donor_table();
+  const bool acceptor_calls = t.dst.ippflg == 0;
+  for (int i = 1; i <= t.prot.count(); ++i) {
+    const Atom& a = t.prot(i);
+    const auto first = std::find_if(table.begin(), table.end(), [&](const DonorRow& r) {
+      return r.res == a.res && r.atom == a.atm;
+    });
+    if (first != table.end()) {
+      const auto last = std::find_if(first, table.end(), [&](const DonorRow& r) {
+        return r.res != first->res || r.atom != first->atom;
+      });
+      donor_block(t, w, i, &*first, static_cast<int>(last - first), log);
+    } else if (acceptor_calls && acceptor_only(a)) {
+      int nacc;
+      distcal(t, w.ix, i, nacc, log);
+    }
+    if (a.atm == kBackbone.atom && a.res != name3("PRO"))
+      donor_block(t, w, i, &kBackbone, 1, log);
+    if (acceptor_calls && a.atm == name3("O  ")) {
+      int nacc;
+      distcal(t, w.ix, i, nacc, log);
+    }
+  }
+}
+
+}  // namespace hbond

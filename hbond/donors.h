@@ -1,0 +1,56 @@
+// The protein donor pass: the donor table, the dispatch, the donor block.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "distcal.h"
+#include "measure.h"
+#include "tables.h"
+
+namespace hbond {
+
+// How a hydrogen's planar position is given.
+enum class Plane : unsigned char {
+  fixed,     // planar step at a fixed torsion
+  measured,  // scan centred on the measured torsion Z-D-B-A plus 180
+  none,      // rotatable group: full circle, no planar step
+};
+
+// One modelled protein hydrogen. Consecutive rows of one residue and donor
+// atom form one donor group, scanned in row order on one neighbour search.
+struct DonorRow {
+  Name3 res;   // residue name of the donor ("   " for the backbone row)
+  Name3 atom;  // donor atom D
+  Name3 a;     // torsion end A
+  Name3 b;     // B, bonded to D
+  Name3 z;     // measured rows: the atom closing the torsion Z-D-B-A
+  int zres;    // residue-number offset of Z
+  int window;  // reference atoms are sought within i-window .. i+window
+  float blen;  // D-H
+  float bang;  // B-D-H
+  Name4 h;
+  float start;  // first torsion (measured rows: offset from the planar one)
+  int steps;
+  Plane plane;
+};
+
+// The rows of the side-chain donors and the backbone N row.
+const std::vector<DonorRow>& donor_table();
+const DonorRow& backbone_row();
+
+// Scratch of the pass, reused from donor to donor.
+struct PassWork {
+  SearchIndexes ix;
+  std::vector<float> dispro, angle;
+  Best best;
+};
+
+// Runs the donor block of protein atom i with `nrows` rows from `rows`.
+void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
+                 int nrows, std::ostream& log);
+
+// One pass over the protein atoms in input order.
+void protein_pass(Tables& t, std::ostream& log);
+
+}  // namespace hbond

@@ -1,0 +1,99 @@
+#include "reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "textio.h"
+
+namespace hbond {
+
+namespace {
+
+constexpr Name3 kAminoAcids[] = {
+    name3("GLY"), name3("ALA"), name3("VAL"), name3("LEU"), name3("ILE"),
+    name3("MET"), name3("PRO"), name3("PHE"), name3("TRP"), name3("SER"),
+    name3("THR"), name3("ASN"), name3("GLN"), name3("TYR"), name3("LYS"),
+    name3("CYS"), name3("ARG"), name3("HIS"), name3("ASP"), name3("GLU")};
+
+constexpr Name3 kNucleotides[] = {name3("DA "), name3(" A "), name3("DT "),
+                                  name3(" T "), name3("DG "), name3(" G "),
+                                  name3("DC "), name3(" C "), name3(" U ")};
+
+template <std::size_t N>
+bool listed(const Name3 (&names)[N], const char* s) {
+  for (const Name3& n : names)
+    if (std::memcmp(n.data(), s, 3) == 0) return true;
+  return false;
+}
+
+Name3 copy3(const char* s) { return {s[0], s[1], s[2]}; }
+
+// Columns are 1-based and inclusive, as in the record layouts.
+std::string_view cols(std::string_view rec, int first, int last) {
+  return rec.substr(static_cast<std::size_t>(first - 1),
+                    static_cast<std::size_t>(last - first + 1));
+}
+
+Atom read_atom(std::string_view rec, int res_column) {
+  Atom a;
+  a.col13 = rec[12];
+  a.atm = copy3(rec.data() + 13);
+  a.res = copy3(rec.data() + res_column - 1);
+  a.chn = rec[21];
+  a.nr = read_int_field(cols(rec, 23, 26));
+  a.x = read_real_field(cols(rec, 31, 38), 3);
+  a.y = read_real_field(cols(rec, 39, 46), 3);
+  a.z = read_real_field(cols(rec, 47, 54), 3);
+  return a;
+}
+
+}  // namespace
+
+void take_record(std::string_view rec, Tables& t, char& chold) {
+  if (std::memcmp(rec.data(), "ATOM", 4) != 0 || rec[26] != ' ') return;
+  if (listed(kAminoAcids, rec.data() + 17)) {
+    t.prot.atoms.push_back(read_atom(rec, 18));
+    const char chn = t.prot.atoms.back().chn;
+    if (chn != chold) {
+      ++t.dst.nchain;
+      chold = chn;
+    }
+  } else if (listed(kNucleotides, rec.data() + 18)) {
+    t.nucl.atoms.push_back(read_atom(rec, 19));
+  }
+}
+
+void read_coordinates(std::FILE* in, Tables& t) {
+  t.dst.nchain = 0;
+  char chold = ' ';
+  char rec[kRecordLength];
+  std::size_t len = 0;  // characters of the current line seen so far
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::string buf(kChunk, '\0');
+  for (;;) {
+    const std::size_t got = std::fread(buf.data(), 1, kChunk, in);
+    if (got == 0) break;  // end of file or read error
+    const char* p = buf.data();
+    const char* end = p + got;
+    while (p < end) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const char* stop = lf != nullptr ? lf : end;
+      if (len < kRecordLength) {
+        const std::size_t room = kRecordLength - len;
+        const std::size_t n = std::min(room, static_cast<std::size_t>(stop - p));
+        std::memcpy(rec + len, p, n);
+      }
+      len += static_cast<std::size_t>(stop - p);
+      if (lf == nullptr) break;
+      if (len < kRecordLength) std::memset(rec + len, ' ', kRecordLength - len);
+      take_record(std::string_view(rec, kRecordLength), t, chold);
+      len = 0;
+      p = lf + 1;
+    }
+  }
+  // A last line without line feed counts only when it reached column 80.
+  if (len >= kRecordLength) take_record(std::string_view(rec, kRecordLength), t, chold);
+}
+
+}  // namespace hbond

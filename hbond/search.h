@@ -1,0 +1,38 @@
+// Candidate atoms near a point, for the neighbour search.
+#pragma once
+
+#include <vector>
+
+#include "tables.h"
+
+namespace hbond {
+
+// Indexes the atoms of one set that may be listed. A query returns, in
+// ascending index order, every indexed atom whose distance from the point
+// can be within `reach` (and maybe a few more): the caller's own distance
+// test decides, so results are those of a plain pass over the set.
+class NeighbourIndex {
+ public:
+  template <class Keep>
+  void build(const AtomSet& s, Keep keep, float reach, Search mode) {
+    kept_.clear();
+    for (int i = 1; i <= s.count(); ++i)
+      if (keep(s(i))) kept_.push_back(i);
+    make_grid(s, reach, mode);
+  }
+
+  void candidates(float x, float y, float z, std::vector<int>& out) const;
+
+ private:
+  void make_grid(const AtomSet& s, float reach, Search mode);
+
+  std::vector<int> kept_;  // every indexed atom, ascending
+  bool grid_ = false;
+  double edge_ = 0.0, x0_ = 0.0, y0_ = 0.0, z0_ = 0.0;
+  long long nx_ = 0, ny_ = 0, nz_ = 0;
+  std::vector<int> start_;     // cell c holds atoms_[start_[c] .. start_[c+1])
+  std::vector<int> atoms_;     // ascending within each cell
+  std::vector<int> outliers_;  // non-finite or far-out atoms, tried always
+};
+
+}  // namespace hbond

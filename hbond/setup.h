@@ -1,0 +1,40 @@
+// Command line, parameter line, output names and the run header.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tables.h"
+
+namespace hbond {
+
+// The 25-line usage banner.
+void write_usage(std::ostream& out);
+
+// Parses the arguments into `dst` and `filenm` (left empty when no argument
+// names a file). Returns false when the usage banner is due. A value word is
+// read when its option is met; a bad one throws FatalError.
+bool parse_arguments(const std::vector<std::string>& args, Dst& dst,
+                     std::string& filenm);
+
+// The parameter line of standard output.
+std::string parameter_line(const Dst& dst, const std::string& filenm);
+
+// The file name up to the first '.' of its last path component, with the
+// directory part kept.
+std::string base_name(const std::string& filenm);
+
+// Who ran it where and when, each a fixed-width text.
+struct RunStamp {
+  std::string login;    // 30 characters
+  std::string machine;  // 30 characters
+  std::string date;     // 24-character ctime text and 6 blanks
+};
+RunStamp current_stamp();
+
+// The five lines that open the report file.
+std::vector<std::string> run_header(const std::string& filenm,
+                                    const RunStamp& stamp);
+
+}  // namespace hbond

@@ -1,0 +1,85 @@
+// The run's tables: the two atom sets, the run parameters, the acceptor list
+// of the protein atom in hand and the hydrogen-bond records.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace hbond {
+
+// Blank-padded fixed-width names, compared exactly (case and blanks).
+using Name3 = std::array<char, 3>;
+using Name4 = std::array<char, 4>;
+
+constexpr Name3 name3(const char (&s)[4]) { return {s[0], s[1], s[2]}; }
+constexpr Name4 name4(const char (&s)[5]) { return {s[0], s[1], s[2], s[3]}; }
+
+struct Atom {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  int nr = 0;     // residue number
+  Name3 res{};    // residue name
+  Name3 atm{};    // atom name (input columns 14-16)
+  char chn = ' '; // chain identifier
+  char col13 = ' ';  // input column 13: 'H' marks a four-character hydrogen name
+};
+
+// Atoms in input order, addressed by 1-based index.
+struct AtomSet {
+  std::vector<Atom> atoms;
+  int count() const { return static_cast<int>(atoms.size()); }
+  const Atom& operator()(int i) const { return atoms[static_cast<std::size_t>(i - 1)]; }
+};
+
+enum class Set : unsigned char { nucleic, protein };
+
+// Run parameters.
+struct Dst {
+  float hbcut = 3.0f;   // largest hydrogen...acceptor distance
+  float nhcut = 3.5f;   // largest donor...acceptor distance
+  float hacut = 90.0f;  // donor-hydrogen...acceptor angle must exceed it
+  int ippflg = 0;       // 1 in protein-protein mode
+  int nchain = 0;       // changes of the protein chain identifier
+};
+
+// One entry of the acceptor list.
+struct Acceptor {
+  float accdst;  // distance from the protein atom examined
+  int accatm;    // index in `set`
+  Set set;
+};
+
+// One accepted hydrogen bond, of any of the five lists.
+struct HbRow {
+  float dad;      // donor...acceptor distance
+  float had;      // hydrogen...acceptor distance
+  float ang;      // donor-hydrogen...acceptor angle
+  float tor;      // torsion of the hydrogen position
+  float x, y, z;  // hydrogen position (best rows and non-planar records)
+  Name4 hname;
+  int donor;      // protein donors for parp/parb/parr, nucleic-acid for na_*
+  int acceptor;
+  Set accset;     // the set `acceptor` indexes
+};
+
+// Which neighbour search distcal uses; both give identical results.
+enum class Search : unsigned char { plain, grid };
+
+struct Grid;  // spatial index, built after reading (distcal.h)
+
+struct Tables {
+  AtomSet prot;  // natp = prot.count()
+  AtomSet nucl;  // natn = nucl.count()
+  Dst dst;
+  std::vector<Acceptor> dna;  // acceptor list of the atom in hand
+  std::vector<HbRow> na_pl;   // planar nucleic-acid-donor records (nhbpl)
+  std::vector<HbRow> na_np;   // non-planar nucleic-acid-donor records (nhbnp)
+  std::vector<HbRow> parp;    // planar protein-donor rows
+  std::vector<HbRow> parb;    // non-planar protein-donor rows
+  std::vector<HbRow> parr;    // rotatable-group rows
+  Search search = Search::grid;
+
+  const AtomSet& set(Set s) const { return s == Set::protein ? prot : nucl; }
+};
+
+}  // namespace hbond
