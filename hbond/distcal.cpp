@@ -40,9 +40,7 @@ constexpr NaDonor kNaDonors[] = {
 };
 
 constexpr int kNaWindow = 30;
-constexpr int kNaSteps = 31;
-constexpr int kNaPlanarStep = 16;
-constexpr float kStep = 2.0f;
+constexpr int kNaPlanarStep = (kPlanarScanSteps + 1) / 2;
 
 const NaDonor* na_donor(const Atom& a) {
   for (const NaDonor& row : kNaDonors) {
@@ -95,7 +93,7 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
     bool won = false;
     float tor = h.start;
     Point xyz;
-    for (int step = 1; step <= kNaSteps; ++step) {
+    for (int step = 1; step <= kPlanarScanSteps; ++step) {
       float disdna, angdna;
       fixatm(t, ia, ib, idon, row.bang, tor, row.blen, xyz, 1);
       angdisdna(t, iatom, xyz, idon, row.blen, disdna, angdna, log);
@@ -110,7 +108,7 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
           disdna >= kMinHDist && angdna > t.dst.hacut)
         t.na_pl.push_back({d, disdna, angdna, tor, 0.0f, 0.0f, 0.0f, h.name,
                            idon, iatom, Set::protein});
-      tor = tor + kStep;
+      tor = tor + kScanStep;
     }
     if (won && bstdst <= t.dst.hbcut && bstang > t.dst.hacut)
       t.na_np.push_back({d, bstdst, bstang, bsttor, bstxyz[0], bstxyz[1],

@@ -8,10 +8,9 @@ namespace {
 
 constexpr int kSideWindow = 20;
 constexpr int kBackboneWindow = 40;
-constexpr int kAmideSteps = 31;
-constexpr int kRingSteps = 11;
-constexpr int kCircleSteps = 181;
-constexpr float kStep = 2.0f;
+constexpr int kAmideSteps = kPlanarScanSteps;
+constexpr int kRingSteps = 11;     // 10 degrees each side of planar
+constexpr int kCircleSteps = 181;  // 0 to 360 degrees, both included
 constexpr float kPlanarOffset = 180.0f;  // H trans to the atom closing the torsion
 
 constexpr Name3 kNone = name3("   ");
@@ -139,7 +138,7 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
             t.parp.push_back(make_row(t.dna[l], w.dispro[l], w.angle[l], tng,
                                       0.0f, 0.0f, 0.0f, row.h, i));
       }
-      tng = tng + kStep;
+      tng = tng + kScanStep;
     }
     std::vector<HbRow>& dest = row.plane == Plane::none ? t.parr : t.parb;
     const Best& b = w.best;

@@ -1,5 +1,7 @@
 #include "measure.h"
 
+#include <algorithm>
+
 namespace hbond {
 
 namespace {

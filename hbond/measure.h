@@ -13,6 +13,10 @@ using geometry::Point;
 
 // The hydrogen...acceptor distance needs at least this to count.
 inline constexpr float kMinHDist = 1.6f;
+// Torsion increment of every hydrogen scan, degrees.
+inline constexpr float kScanStep = 2.0f;
+// Steps of a scan from 30 degrees before to 30 after the planar position.
+inline constexpr int kPlanarScanSteps = 31;
 
 // Places `xyz` bonded to atom `ic` at `dist`, with angle ib-ic-H `ang` and
 // torsion ia-ib-ic-H `tor`; `iset` 0 takes the atoms from the protein set,
