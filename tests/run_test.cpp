@@ -1,0 +1,472 @@
+// Whole runs of the built program in a temporary directory: every way a run
+// ends, what it leaves on standard output, standard error and disk, and the
+// bad inputs a user meets.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hbond/setup.h"
+#include "support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kUnable = " UNABLE TO OPEN THE DESIRED FILE";
+
+// The parameter line with default cut-offs but for the HB dist field.
+std::string params(const std::string& filenm, const std::string& hb_field = " 3.00") {
+  std::string name = filenm;
+  if (name.size() < 50) name.resize(50, ' ');
+  return " HB dist" + hb_field + " HB angle  90.00 Heavy Atom Dist 3.50 Input File " + name;
+}
+
+std::string banner() {
+  std::ostringstream out;
+  hbond::write_usage(out);
+  return out.str();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The five count lines of a run that accepts no bond.
+const std::vector<std::string> kZeroCounts = {
+    " No of HB with planar amino groups of protein is 0",
+    " No of HB with planar amino groups of DNA is 0",
+    " No of HB with nonplanar amino groups of protein is 0",
+    " No of HB with nonplanar amino groups of DNA is 0",
+    " No of HB with rotatable OH or NH3(+) groups of protein is   0",
+};
+
+// The report after its header when no bond is accepted.
+std::vector<std::string> empty_sections() {
+  const std::string sep = " " + std::string(51, '=');
+  return {" Hydrogen bonds with planar amino groups of protein",
+          "  ",
+          kZeroCounts[0],
+          sep,
+          "  ",
+          " Hydrogen bonds with planar amino groups of DNA",
+          "  ",
+          kZeroCounts[1],
+          sep,
+          "  ",
+          " Hydrogen bonds with nonplanar amino groups of protein",
+          "  ",
+          kZeroCounts[2],
+          sep,
+          "  ",
+          " Hydrogen bonds with nonplanar amino groups of DNA",
+          kZeroCounts[3],
+          sep,
+          "  ",
+          " Hydrogen bonds with rotatable OH or NH3(+) groups of protein",
+          "  ",
+          kZeroCounts[4],
+          sep};
+}
+
+// Lines 1, 4 and 5 of the report; lines 2 and 3 hold user, host and date.
+void expect_header(const std::vector<std::string>& lines, const std::string& filenm) {
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], " Calculation done for PDB-ID: " + filenm + " ");
+  EXPECT_EQ(lines[3], " " + std::string(50, '='));
+  EXPECT_EQ(lines[4], "  ");
+}
+
+// Files below `root` (paths relative to it), directories marked by a '/'.
+std::set<std::string> tree(const std::string& root, const std::string& prefix = "") {
+  std::set<std::string> names;
+  DIR* d = opendir((root + "/" + prefix).c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string rel = prefix + name;
+    struct stat st;
+    if (stat((root + "/" + rel).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      names.insert(rel + "/");
+      const std::set<std::string> sub = tree(root, rel + "/");
+      names.insert(sub.begin(), sub.end());
+    } else {
+      names.insert(rel);
+    }
+  }
+  closedir(d);
+  return names;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void make_dir(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
+
+// Four atoms that make no hydrogen bond (no donor, no acceptor), in two
+// protein chains and one nucleotide, with their lines in the model file.
+const std::vector<std::string> kAtoms = {
+    atom_line(1, " CA ", "GLY", 'A', 1, 1.0, 2.0, 3.0),
+    atom_line(2, " CA ", "ALA", 'A', 2, 11.0, 2.0, 3.0),
+    atom_line(3, " CA ", "LEU", 'B', 3, 21.0, -2.5, 3.0),
+    atom_line(4, " C1'", " DA", 'C', 4, 31.0, 2.0, 3.0),
+};
+const std::vector<std::string> kModel = {
+    "ATOM      1  CA  GLY A   1       1.000   2.000   3.000",
+    "ATOM      2  CA  ALA A   2      11.000   2.000   3.000",
+    "ATOM      3  CA  LEU B   3      21.000  -2.500   3.000",
+    "ATOM      4  C1' DA  C   4      31.000   2.000   3.000",
+};
+
+// A run that reaches its normal end with no bond accepted, on input
+// `filenm` whose outputs are `base`_HB.out and `base`_HB.pdb below `dir`.
+void expect_normal_run(const RunResult& r, const std::string& dir, const std::string& filenm,
+                       const std::string& base, const std::vector<std::string>& model, int nchain,
+                       const std::string& hb_field = " 3.00") {
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> out = {params(filenm, hb_field)};
+  out.insert(out.end(), kZeroCounts.begin(), kZeroCounts.end());
+  out.push_back(" No of chains present in the file " + std::to_string(nchain));
+  EXPECT_EQ(r.out, joined(out));
+
+  const std::string report = read_file(dir + "/" + base + "_HB.out");
+  const std::vector<std::string> lines = split_lines(report);
+  ASSERT_EQ(lines.size(), 5u + 23u);
+  expect_header(lines, filenm);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), empty_sections());
+  EXPECT_EQ(report.back(), '\n');
+  EXPECT_EQ(read_file(dir + "/" + base + "_HB.pdb"), joined(model));
+}
+
+// ------------------------------------------------------------- the banner
+
+TEST(RunEnds, UsageBannerOnly) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"-X"}, {"-HA", "-10", "x.pdb"}, {"-HB3", "x.pdb"}, {"x.pdb", "-HB", "2", "-pq"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    const RunResult r = run_program(dir.path(), args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, banner());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(tree(dir.path()), std::set<std::string>{"x.pdb"});
+  }
+}
+
+// ------------------------------------------------------- the open failure
+
+TEST(RunEnds, OpenFailureLeavesOldOutputsAlone) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::string shown_name;  // in the parameter line
+    bool input_is_directory;
+  };
+  const std::vector<Case> cases = {
+      {"missing input", {"x.pdb"}, "x.pdb", false},
+      {"input in a missing folder", {"nowhere/x.pdb"}, "nowhere/x.pdb", false},
+      {"input is a directory", {"x.pdb"}, "x.pdb", true},
+      // The word after -PP is its value word: no file name at all.
+      {"no file name", {"-PP", "x.pdb"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.input_is_directory)
+      make_dir(dir.file("x.pdb"));
+    else if (c.args[0] == "-PP")
+      write_file(dir.file("x.pdb"), joined(kAtoms));
+    write_file(dir.file("x_HB.out"), "old report\n");
+    write_file(dir.file("x_HB.pdb"), "old model\n");
+    write_file(dir.file("_HB.out"), "old\n");
+    const std::set<std::string> before = tree(dir.path());
+
+    const RunResult r = run_program(dir.path(), c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, params(c.shown_name) + "\n" + kUnable + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(tree(dir.path()), before);
+    EXPECT_EQ(read_file(dir.file("x_HB.out")), "old report\n");
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
+    EXPECT_EQ(read_file(dir.file("_HB.out")), "old\n");
+  }
+}
+
+// ---------------------------------------------------------- fatal errors
+
+TEST(RunEnds, BadValueWordIsFatalBeforeAnyOutput) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-HB", "abc", "x.pdb"}, "invalid number: incomprehensible list input"},
+      {{"-HB", "-X", "x.pdb"}, "invalid number: incomprehensible list input"},
+      {{"x.pdb", "-HB"}, "list in: end of file"},
+      {{"-NH", "", "x.pdb"}, "list in: end of file"},
+      {{"-HA", "1e+", "x.pdb"}, "exponent field: incomprehensible list input"},
+  };
+  for (const auto& [args, diagnostic] : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    const RunResult r = run_program(dir.path(), args);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(first_line(r.err), diagnostic);
+    EXPECT_EQ(tree(dir.path()), std::set<std::string>{"x.pdb"});
+  }
+}
+
+TEST(RunEnds, OutputFileThatCannotBeCreatedIsFatal) {
+  // The model file is opened first: when it fails the report is never made.
+  {
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    make_dir(dir.file("x_HB.pdb"));
+    const RunResult r = run_program(dir.path(), {"x.pdb"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, params("x.pdb") + "\n");
+    EXPECT_EQ(first_line(r.err), "open: Is a directory");
+    EXPECT_EQ(tree(dir.path()), (std::set<std::string>{"x.pdb", "x_HB.pdb/"}));
+  }
+  // When only the report fails, the model file exists and holds nothing.
+  {
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    write_file(dir.file("x_HB.pdb"), "old model\n");
+    make_dir(dir.file("x_HB.out"));
+    const RunResult r = run_program(dir.path(), {"x.pdb"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, params("x.pdb") + "\n");
+    EXPECT_EQ(first_line(r.err), "open: Is a directory");
+    EXPECT_TRUE(is_directory(dir.file("x_HB.out")));
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
+  }
+}
+
+TEST(RunEnds, BadNumberFieldIsFatalAndKeepsTheHeader) {
+  std::string nul_field = kAtoms[1];
+  nul_field[33] = '\0';  // column 34, inside x
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"residue number ABCD", kAtoms[1].substr(0, 22) + "ABCD" + kAtoms[1].substr(26)},
+      {"NUL byte in x", nul_field},
+      {"NaN text", kAtoms[1].substr(0, 30) + "     NaN" + kAtoms[1].substr(38)},
+      {"comma in x", kAtoms[1].substr(0, 30) + "  11,000" + kAtoms[1].substr(38)},
+  };
+  for (const auto& [what, bad] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined({kAtoms[0], bad, kAtoms[2], kAtoms[3]}));
+    const RunResult r = run_program(dir.path(), {"x.pdb"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, params("x.pdb") + "\n");
+    EXPECT_EQ(first_line(r.err), "fmt: read unexpected character");
+    const std::string report = read_file(dir.file("x_HB.out"));
+    const std::vector<std::string> lines = split_lines(report);
+    EXPECT_EQ(lines.size(), 5u);
+    expect_header(lines, "x.pdb");
+    EXPECT_EQ(report.back(), '\n');
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
+  }
+}
+
+// ------------------------------------------------------ names and files
+
+TEST(RunOutputs, OutputNamesFollowTheInputPath) {
+  struct Case {
+    std::string input;   // below the temporary directory
+    std::string rundir;  // where the program runs, below it
+    std::string arg;
+    std::string base;  // of the outputs, below the temporary directory
+  };
+  const std::vector<Case> cases = {
+      {"x.pdb", "", "x.pdb", "x"},
+      {"data/1abc.pdb", "", "data/1abc.pdb", "data/1abc"},
+      {"x.pdb", "sub", "../x.pdb", "x"},
+      {"dir.old/x.y.pdb", "", "dir.old/x.y.pdb", "dir.old/x"},
+      {"x", "", "x", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    TempDir dir;
+    const auto slash = c.input.rfind('/');
+    if (slash != std::string::npos) make_dir(dir.file(c.input.substr(0, slash)));
+    if (!c.rundir.empty()) make_dir(dir.file(c.rundir));
+    write_file(dir.file(c.input), joined(kAtoms));
+    std::set<std::string> expected = tree(dir.path());
+    expected.insert(c.base + "_HB.out");
+    expected.insert(c.base + "_HB.pdb");
+
+    const std::string rundir = c.rundir.empty() ? dir.path() : dir.file(c.rundir);
+    const RunResult r = run_program(rundir, {c.arg});
+    expect_normal_run(r, dir.path(), c.arg, c.base, kModel, 2);
+    EXPECT_EQ(tree(dir.path()), expected);
+  }
+}
+
+TEST(RunOutputs, SecondRunReplacesTheFirst) {
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined(kAtoms));
+  expect_normal_run(run_program(dir.path(), {"x.pdb"}), dir.path(), "x.pdb", "x", kModel, 2);
+  write_file(dir.file("x.pdb"), joined({kAtoms[2]}));
+  const RunResult r = run_program(dir.path(), {"x.pdb"});
+  expect_normal_run(r, dir.path(), "x.pdb", "x",
+                    {"ATOM      1  CA  LEU B   3      21.000  -2.500   3.000"}, 1);
+}
+
+TEST(RunOutputs, InputGivenTwice) {
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined(kAtoms));
+  expect_normal_run(run_program(dir.path(), {"x.pdb", "x.pdb"}), dir.path(), "x.pdb", "x", kModel,
+                    2);
+}
+
+TEST(RunOutputs, ThousandArguments) {
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined(kAtoms));
+  std::vector<std::string> args;
+  for (int k = 0; k < 499; ++k) {
+    args.push_back("-HB");
+    args.push_back(k % 2 == 0 ? "2.0" : "4");
+  }
+  args.push_back("other.pdb");
+  args.push_back("x.pdb");
+  ASSERT_EQ(args.size(), 1000u);
+  expect_normal_run(run_program(dir.path(), args), dir.path(), "x.pdb", "x", kModel, 2, " 2.00");
+}
+
+TEST(RunOutputs, ValueBeyondSinglePrecision) {
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined(kAtoms));
+  expect_normal_run(run_program(dir.path(), {"-HB", "1e40", "x.pdb"}), dir.path(), "x.pdb", "x",
+                    kModel, 2, "*****");
+}
+
+TEST(RunOutputs, UnwritableStandardOutputGoesUnnoticed) {
+  if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined(kAtoms));
+  const std::string cmd =
+      "cd '" + dir.path() + "' && '" + ZELVORANT_EXE + "' x.pdb >/dev/full 2>err </dev/null";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(read_file(dir.file("err")), "");
+  EXPECT_EQ(read_file(dir.file("x_HB.pdb")), joined(kModel));
+  EXPECT_EQ(split_lines(read_file(dir.file("x_HB.out"))).size(), 5u + 23u);
+}
+
+// ----------------------------------------------------------- bad inputs
+
+TEST(RunInputs, EveryInputEndsNormally) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> model;
+    int nchain;
+  };
+  std::string junk;
+  unsigned state = 2024;
+  for (int k = 0; k < 100000; ++k) {
+    state = state * 1103515245u + 12345u;
+    junk += static_cast<char>(state >> 23);
+  }
+  std::string crlf, long_lines, nul_name = kAtoms[0];
+  for (const std::string& a : kAtoms) {
+    crlf += a + "\r\n";
+    long_lines += std::string(10000, 'R') + "\n";
+    std::string l = a;
+    l.resize(10000, '9');
+    long_lines += l + "\n";
+  }
+  nul_name[14] = '\0';  // column 15, inside the atom name
+  const std::string plain = joined(kAtoms);
+  // Infinite coordinates in both sets; the acceptor-only O gets a
+  // neighbour search over the nucleic-acid oxygens.
+  const std::string extreme =
+      kAtoms[0].substr(0, 30) + " 1.0E+99" + kAtoms[0].substr(38) + "\n" + kAtoms[1].substr(0, 30) +
+      "-999.999" + kAtoms[1].substr(38) + "\n" +
+      atom_line(3, " O  ", "GLY", 'B', 5, 0.0, 0.0, 0.0) + "\n" +
+      atom_line(4, " O4'", " DA", 'C', 4, 1.0, 0.0, 0.0).substr(0, 46) + "-1.0E+99\n" +
+      atom_line(5, " OP1", " DA", 'C', 4, 0.0, 0.0, 0.0).substr(0, 30) + " 1.0E99 -999.999\n";
+  const std::vector<Case> cases = {
+      {"empty file", "", {}, 0},
+      {"binary bytes", junk, {}, 0},
+      {"CRLF line ends", crlf, kModel, 2},
+      {"lines of 10000 characters", long_lines, kModel, 2},
+      {"no final line feed",
+       plain.substr(0, plain.size() - 1),
+       {kModel[0], kModel[1], kModel[2]},
+       2},
+      {"NUL byte in an atom name",
+       joined({nul_name, kAtoms[1]}),
+       {std::string("ATOM      1  C") + '\0' + "  GLY A   1       1.000   2.000   3.000",
+        kModel[1]},
+       1},
+      {"extreme coordinates",
+       extreme,
+       {"ATOM      1  CA  GLY A   1    ********   2.000   3.000",
+        "ATOM      2  CA  ALA A   2    -999.999   2.000   3.000",
+        "ATOM      3  O   GLY B   5       0.000   0.000   0.000",
+        "ATOM      4  O4' DA  C   4       1.000   0.000********",
+        "ATOM      5  OP1 DA  C   4    ********-999.999   0.000"},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.what == "binary bytes") {
+      ASSERT_EQ(c.bytes.find("ATOM"), std::string::npos);
+    }
+    TempDir dir;
+    write_file(dir.file("x.pdb"), c.bytes);
+    expect_normal_run(run_program(dir.path(), {"x.pdb"}), dir.path(), "x.pdb", "x", c.model,
+                      c.nchain);
+  }
+}
+
+// A real file with CRLF line ends reads as its LF copy does.
+TEST(RunInputs, RealFileWithCarriageReturns) {
+  const std::string data = shared_data_dir();
+  if (data.empty()) GTEST_SKIP() << "no shared data folder";
+  const std::string crlf = read_file(data + "/pdb/1kx5.pdb");
+  ASSERT_NE(crlf.find("\r\n"), std::string::npos);
+  std::string lf = crlf;
+  lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+
+  TempDir a, b;
+  write_file(a.file("1kx5.pdb"), crlf);
+  write_file(b.file("1kx5.pdb"), lf);
+  const RunResult ra = run_program(a.path(), {"1kx5.pdb"});
+  const RunResult rb = run_program(b.path(), {"1kx5.pdb"});
+  EXPECT_EQ(ra.status, 0);
+  EXPECT_EQ(ra.err, "");
+  EXPECT_EQ(ra.out, rb.out);
+  // Eight protein chains A-H; the left-justified DNA names are not read.
+  EXPECT_NE(ra.out.find(" No of chains present in the file 8\n"), std::string::npos);
+  const std::string model = read_file(a.file("1kx5_HB.pdb"));
+  EXPECT_EQ(model, read_file(b.file("1kx5_HB.pdb")));
+  EXPECT_EQ(model.find('\r'), std::string::npos);
+  std::vector<std::string> ya = split_lines(read_file(a.file("1kx5_HB.out")));
+  std::vector<std::string> yb = split_lines(read_file(b.file("1kx5_HB.out")));
+  ASSERT_GE(ya.size(), 5u);
+  ASSERT_EQ(ya.size(), yb.size());
+  ya.erase(ya.begin() + 1, ya.begin() + 3);
+  yb.erase(yb.begin() + 1, yb.begin() + 3);
+  EXPECT_EQ(ya, yb);
+}
+
+}  // namespace
