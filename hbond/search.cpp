@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace hbond {
 
@@ -21,95 +22,70 @@ bool inside(float x, float y, float z) {
   return std::fabs(x) <= kFar && std::fabs(y) <= kFar && std::fabs(z) <= kFar;
 }
 
-long long cell_of(double v, double v0, double edge) {
-  return static_cast<long long>(std::floor((v - v0) / edge));
+long long cell_of(float v, double edge) {
+  return static_cast<long long>(std::floor(static_cast<double>(v) / edge));
 }
 
 }  // namespace
 
 void NeighbourIndex::make_grid(const AtomSet& s, float reach, Search mode) {
   grid_ = false;
-  start_.clear();
+  cells_.clear();
   atoms_.clear();
   outliers_.clear();
   const double r = reach;
-  if (mode == Search::plain || !(r < kLargestReach) || kept_.empty()) return;
+  if (mode == Search::plain || !(r < kLargestReach)) return;
+  edge_ = std::max(r * kEdgeMargin, kMinEdge);
 
-  double lo[3] = {kFar, kFar, kFar}, hi[3] = {-kFar, -kFar, -kFar};
-  std::vector<int> inner;
-  inner.reserve(kept_.size());
-  for (int i : kept_) {
+  struct Entry {
+    long long z, y, x;
+    int atom;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(kept_.size());
+  for (const int i : kept_) {
     const Atom& a = s(i);
-    if (!inside(a.x, a.y, a.z)) {
+    if (inside(a.x, a.y, a.z))
+      entries.push_back({cell_of(a.z, edge_), cell_of(a.y, edge_), cell_of(a.x, edge_), i});
+    else
       outliers_.push_back(i);
-      continue;
-    }
-    inner.push_back(i);
-    const double p[3] = {a.x, a.y, a.z};
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], p[k]);
-      hi[k] = std::max(hi[k], p[k]);
-    }
   }
-  if (inner.empty()) return;
-
-  // Widen the cells until the grid holds no more cells than a few per atom.
-  const double limit = 8.0 * static_cast<double>(inner.size()) + 64.0;
-  double edge = std::max(r * kEdgeMargin, kMinEdge);
-  long long n[3];
-  for (;;) {
-    double cells = 1.0;
-    for (int k = 0; k < 3; ++k) {
-      n[k] = cell_of(hi[k], lo[k], edge) + 1;
-      cells *= static_cast<double>(n[k]);
-    }
-    if (cells <= limit) break;
-    edge *= 2.0;
+  // Only occupied cells are kept, so a stray atom far from the rest costs
+  // one cell, not a grid stretched over the empty space between.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.z, a.y, a.x, a.atom) < std::tie(b.z, b.y, b.x, b.atom);
+  });
+  atoms_.reserve(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const Entry& e = entries[k];
+    if (k == 0 || e.z != entries[k - 1].z || e.y != entries[k - 1].y || e.x != entries[k - 1].x)
+      cells_.push_back({e.z, e.y, e.x, static_cast<int>(atoms_.size())});
+    atoms_.push_back(e.atom);
   }
-  edge_ = edge;
-  x0_ = lo[0];
-  y0_ = lo[1];
-  z0_ = lo[2];
-  nx_ = n[0];
-  ny_ = n[1];
-  nz_ = n[2];
-
-  const auto ncell = static_cast<std::size_t>(nx_ * ny_ * nz_);
-  std::vector<long long> cell(inner.size());
-  start_.assign(ncell + 1, 0);
-  for (std::size_t k = 0; k < inner.size(); ++k) {
-    const Atom& a = s(inner[k]);
-    const long long cx = std::clamp(cell_of(a.x, x0_, edge_), 0LL, nx_ - 1);
-    const long long cy = std::clamp(cell_of(a.y, y0_, edge_), 0LL, ny_ - 1);
-    const long long cz = std::clamp(cell_of(a.z, z0_, edge_), 0LL, nz_ - 1);
-    cell[k] = (cz * ny_ + cy) * nx_ + cx;
-    ++start_[static_cast<std::size_t>(cell[k]) + 1];
-  }
-  for (std::size_t c = 0; c < ncell; ++c) start_[c + 1] += start_[c];
-  atoms_.resize(inner.size());
-  std::vector<int> fill(start_.begin(), start_.end() - 1);
-  // Atoms go in ascending order, so each cell's list is ascending.
-  for (std::size_t k = 0; k < inner.size(); ++k)
-    atoms_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell[k])]++)] = inner[k];
+  cells_.push_back({0, 0, 0, static_cast<int>(atoms_.size())});
   grid_ = true;
 }
 
-void NeighbourIndex::candidates(float x, float y, float z,
-                                std::vector<int>& out) const {
+void NeighbourIndex::candidates(float x, float y, float z, std::vector<int>& out) const {
   out.clear();
   if (!grid_ || !inside(x, y, z)) {
     out.assign(kept_.begin(), kept_.end());
     return;
   }
-  const long long cx = cell_of(x, x0_, edge_);
-  const long long cy = cell_of(y, y0_, edge_);
-  const long long cz = cell_of(z, z0_, edge_);
-  for (long long k = std::max(cz - 1, 0LL); k <= std::min(cz + 1, nz_ - 1); ++k)
-    for (long long j = std::max(cy - 1, 0LL); j <= std::min(cy + 1, ny_ - 1); ++j)
-      for (long long i = std::max(cx - 1, 0LL); i <= std::min(cx + 1, nx_ - 1); ++i) {
-        const auto c = static_cast<std::size_t>((k * ny_ + j) * nx_ + i);
-        out.insert(out.end(), atoms_.begin() + start_[c], atoms_.begin() + start_[c + 1]);
-      }
+  const long long cx = cell_of(x, edge_);
+  const long long cy = cell_of(y, edge_);
+  const long long cz = cell_of(z, edge_);
+  const auto end = cells_.end() - 1;  // the sentinel
+  for (long long k = cz - 1; k <= cz + 1; ++k)
+    for (long long j = cy - 1; j <= cy + 1; ++j) {
+      // The row (k, j) from column cx - 1 on.
+      auto c = std::lower_bound(cells_.begin(), end, Cell{k, j, cx - 1, 0},
+                                [](const Cell& a, const Cell& b) {
+                                  return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
+                                });
+      for (; c != end && c->z == k && c->y == j && c->x <= cx + 1; ++c)
+        out.insert(out.end(), atoms_.begin() + c->first, atoms_.begin() + (c + 1)->first);
+    }
   out.insert(out.end(), outliers_.begin(), outliers_.end());
   std::sort(out.begin(), out.end());
 }

@@ -24,13 +24,19 @@ class NeighbourIndex {
   void candidates(float x, float y, float z, std::vector<int>& out) const;
 
  private:
+  // An occupied cell of the grid; cells are sorted by (z, y, x), and its
+  // atoms are atoms_[first .. next cell's first).
+  struct Cell {
+    long long z, y, x;
+    int first;
+  };
+
   void make_grid(const AtomSet& s, float reach, Search mode);
 
   std::vector<int> kept_;  // every indexed atom, ascending
   bool grid_ = false;
-  double edge_ = 0.0, x0_ = 0.0, y0_ = 0.0, z0_ = 0.0;
-  long long nx_ = 0, ny_ = 0, nz_ = 0;
-  std::vector<int> start_;     // cell c holds atoms_[start_[c] .. start_[c+1])
+  double edge_ = 0.0;
+  std::vector<Cell> cells_;    // occupied cells, then one sentinel
   std::vector<int> atoms_;     // ascending within each cell
   std::vector<int> outliers_;  // non-finite or far-out atoms, tried always
 };

@@ -1,8 +1,9 @@
 #include "textio.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace hbond {
@@ -12,11 +13,14 @@ void put_real(std::string& line, float value, int width, int decimals) {
     line.append(static_cast<std::size_t>(width), '*');
     return;
   }
+  // Exact decimal expansion of the value widened to double, rounded to
+  // nearest with ties to even, as a fixed-point conversion rounds it.
   char buf[512];
-  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals,
-                        static_cast<double>(value));
+  const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
+                                 std::chars_format::fixed, decimals);
+  int n = res.ec == std::errc() ? static_cast<int>(res.ptr - buf) : -1;
   const char* text = buf;
-  if (buf[0] == '-') {
+  if (n > 0 && buf[0] == '-') {
     bool zero = true;
     for (int k = 1; k < n; ++k)
       if (buf[k] >= '1' && buf[k] <= '9') zero = false;
@@ -35,7 +39,7 @@ void put_real(std::string& line, float value, int width, int decimals) {
 
 void put_int(std::string& line, long long value, int width) {
   char buf[32];
-  const int n = std::snprintf(buf, sizeof buf, "%lld", value);
+  const int n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
   if (n > width) {
     line.append(static_cast<std::size_t>(width), '*');
     return;
@@ -76,9 +80,40 @@ void add_exponent_digit(long& e, char c) {
   if (e < kExponentCap) e = e * 10 + (c - '0');
 }
 
+// Powers of ten that are exact in double.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+constexpr int kExactDigits = 15;  // any 15-digit integer is exact in double
+
 // The decimal number `mantissa` (digits with an optional point) times
 // 10^exponent, rounded to double and then to float.
 float to_float(bool negative, const std::string& mantissa, long exponent) {
+  // Short numbers: an exact integer times or over an exact power of ten is
+  // one correctly rounded operation, the nearest double to the decimal.
+  std::uint64_t digits = 0;
+  int ndigits = 0;
+  long scale = exponent;
+  bool seen_point = false;
+  for (const char c : mantissa) {
+    if (c == '.') {
+      seen_point = true;
+      continue;
+    }
+    if (ndigits == 0 && c == '0') {
+      if (seen_point) --scale;
+      continue;
+    }
+    ++ndigits;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (seen_point) --scale;
+  }
+  if (ndigits <= kExactDigits && scale >= -kLargestExactPower && scale <= kLargestExactPower) {
+    const double n = static_cast<double>(digits);
+    const double d = scale >= 0 ? n * kExactPowers[scale] : n / kExactPowers[-scale];
+    return static_cast<float>(negative ? -d : d);
+  }
   std::string text;
   text.reserve(mantissa.size() + 16);
   if (negative) text += '-';
