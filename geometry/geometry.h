@@ -56,6 +56,17 @@ void crs65(const Matrix& r, const float& a, const float& b, const float& c,
 // and torsion A-B-C-D `tor` (degrees).
 void crs32(const Point& xa, const Point& xb, const Point& xc, const float& ang,
            const float& tor, const float& dist, Point& xd);
+
+// crs32 in its two halves, for a scan of torsions about one bond: the frame
+// depends on A, B, C and the bond angle only, so a scan builds it once.
+// crs32_place(crs32_frame(...)) gives crs32's point, bit for bit.
+struct Frame {
+  Point almn2;  // unit vector from B toward C
+  Point v4;     // direction from C toward D before the torsion
+};
+void crs32_frame(const Point& xa, const Point& xb, const Point& xc, const float& ang, Frame& f);
+void crs32_place(const Frame& f, const Point& xc, const float& tor, const float& dist,
+                 Point& xd);
 // Torsion p1-p2-p3-p4 in degrees, -180..180 (IUPAC sign). May write the
 // arc-cosine message to `log`.
 void toran(const Point& p1, const Point& p2, const Point& p3, const Point& p4,

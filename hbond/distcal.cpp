@@ -93,9 +93,10 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
     bool won = false;
     float tor = h.start;
     Point xyz;
+    const ScanPlacement hydrogen(t, ia, ib, idon, row.bang, 1);
     for (int step = 1; step <= kPlanarScanSteps; ++step) {
       float disdna, angdna;
-      fixatm(t, ia, ib, idon, row.bang, tor, row.blen, xyz, 1);
+      hydrogen.place(tor, row.blen, xyz);
       angdisdna(t, iatom, xyz, idon, row.blen, disdna, angdna, log);
       if (angdna > bstang && disdna >= kMinHDist) {
         bstang = angdna;
@@ -116,6 +117,20 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
   }
 }
 
+// The indexed atoms of `s` within `nhcut` of `p`, with their distances, in
+// input order.
+void within_reach(const AtomSet& s, const NeighbourIndex& index, const Atom& p, float nhcut,
+                  Set set, SearchIndexes& ix) {
+  index.candidates(p.x, p.y, p.z, ix.candidates);
+  ix.hits.clear();
+  for (const int i : ix.candidates) {
+    const float d = distance(p, s(i));
+    if (d <= nhcut) ix.hits.push_back({d, i, set});
+  }
+  std::sort(ix.hits.begin(), ix.hits.end(),
+            [](const Acceptor& a, const Acceptor& b) { return a.accatm < b.accatm; });
+}
+
 }  // namespace
 
 void build_indexes(const Tables& t, SearchIndexes& ix) {
@@ -134,28 +149,22 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound,
   const Atom& p = t.prot(iatom);
   const float nhcut = t.dst.nhcut;
 
-  ix.nucl.candidates(p.x, p.y, p.z, ix.candidates);
-  for (const int i : ix.candidates) {
-    const Atom& a = t.nucl(i);
-    const float d = distance(p, a);
-    if (!(d <= nhcut)) continue;
+  within_reach(t.nucl, ix.nucl, p, nhcut, Set::nucleic, ix);
+  for (const Acceptor& hit : ix.hits) {
+    const Atom& a = t.nucl(hit.accatm);
     if (const NaDonor* row = na_donor(a)) {
-      model_na_donor(t, iatom, i, d, *row, log);
+      model_na_donor(t, iatom, hit.accatm, hit.accdst, *row, log);
       continue;
     }
     // A four-character hydrogen name is stored without its 'H'.
     if (a.col13 == 'H') continue;
-    t.dna.push_back({d, i, Set::nucleic});
+    t.dna.push_back(hit);
   }
 
   if (t.dst.ippflg == 1 && t.dst.nchain > 1) {
-    ix.prot.candidates(p.x, p.y, p.z, ix.candidates);
-    for (const int m : ix.candidates) {
-      const Atom& a = t.prot(m);
-      if (a.chn == p.chn) continue;
-      const float d = distance(p, a);
-      if (d <= nhcut) t.dna.push_back({d, m, Set::protein});
-    }
+    within_reach(t.prot, ix.prot, p, nhcut, Set::protein, ix);
+    for (const Acceptor& hit : ix.hits)
+      if (t.prot(hit.accatm).chn != p.chn) t.dna.push_back(hit);
   }
 
   nearest_first(t.dna);

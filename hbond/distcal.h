@@ -12,7 +12,9 @@ namespace hbond {
 struct SearchIndexes {
   NeighbourIndex nucl;  // nucleic-acid atoms that may be listed or donate
   NeighbourIndex prot;  // protein atoms that may be protein-protein acceptors
-  std::vector<int> candidates;  // scratch of one query
+  // Scratch of one query: the candidates, and those within reach.
+  std::vector<int> candidates;
+  std::vector<Acceptor> hits;
 };
 
 void build_indexes(const Tables& t, SearchIndexes& ix);

@@ -127,8 +127,9 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
     w.best.reset(nacc);
     const int planar_step = row.plane == Plane::none ? 0 : (row.steps + 1) / 2;
     float tng = base + row.start;
+    const ScanPlacement hydrogen(t, ia, ib, i, row.bang, 0);
     for (int step = 1; step <= row.steps; ++step) {
-      fixatm(t, ia, ib, i, row.bang, tng, row.blen, pos, 0);
+      hydrogen.place(tng, row.blen, pos);
       angdispro(t, nacc, pos, i, row.blen, w.dispro, w.angle, log);
       bestfind(w.angle, w.dispro, nacc, pos, w.best, tng);
       if (step == planar_step) {

@@ -20,6 +20,17 @@ void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic,
   geometry::crs32(x1, x2, x3, ang, tor, dist, xyz);
 }
 
+ScanPlacement::ScanPlacement(const Tables& t, const int& ia, const int& ib, const int& ic,
+                             const float& ang, const int& iset) {
+  const AtomSet& s = iset == 0 ? t.prot : t.nucl;
+  xc_ = where(s(ic));
+  geometry::crs32_frame(where(s(ia)), where(s(ib)), xc_, ang, frame_);
+}
+
+void ScanPlacement::place(const float& tor, const float& dist, Point& xyz) const {
+  geometry::crs32_place(frame_, xc_, tor, dist, xyz);
+}
+
 void measure(const Atom& a, const Point& h, const Atom& d, const float& dhlen,
              float& dist, float& ang, std::ostream& log) {
   const float ax = a.x - h[0];

@@ -25,6 +25,20 @@ void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic,
             const float& ang, const float& tor, const float& dist, Point& xyz,
             const int& iset);
 
+// fixatm for every step of one torsion scan: the three atoms and the bond
+// angle stay, only the torsion changes, so the placement frame is built once.
+class ScanPlacement {
+ public:
+  ScanPlacement(const Tables& t, const int& ia, const int& ib, const int& ic, const float& ang,
+                const int& iset);
+  // The point fixatm(ia, ib, ic, ang, tor, dist, xyz, iset) gives.
+  void place(const float& tor, const float& dist, Point& xyz) const;
+
+ private:
+  geometry::Frame frame_;
+  Point xc_;
+};
+
 // Hydrogen...acceptor distance and donor-hydrogen...acceptor angle of the
 // hydrogen `h` bonded at `dhlen` to donor `d`, toward acceptor `a`.
 void measure(const Atom& a, const Point& h, const Atom& d, const float& dhlen,

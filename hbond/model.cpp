@@ -1,6 +1,6 @@
 #include "model.h"
 
-#include <string>
+#include <cstring>
 #include <vector>
 
 #include "textio.h"
@@ -10,16 +10,23 @@ namespace hbond {
 namespace {
 
 constexpr int kSerialWidth = 5;
+constexpr std::size_t kLineLength = 54;
 
-void put_tail(std::string& line, const Atom& a, float x, float y, float z) {
-  line.append(a.res.data(), 3);
-  line += ' ';
-  line += a.chn;
-  put_int(line, a.nr, 4);
-  line += "    ";
-  put_real(line, x, 8, 3);
-  put_real(line, y, 8, 3);
-  put_real(line, z, 8, 3);
+char* put_chars(char* out, const char* text, std::size_t n) {
+  std::memcpy(out, text, n);
+  return out + n;
+}
+
+// Columns 18-54: residue name, chain, residue number and x, y, z.
+char* put_tail(char* out, const Atom& a, float x, float y, float z) {
+  out = put_chars(out, a.res.data(), 3);
+  *out++ = ' ';
+  *out++ = a.chn;
+  out = format_int(out, a.nr, 4);
+  out = put_chars(out, "    ", 4);
+  out = format_real(out, x, 8, 3);
+  out = format_real(out, y, 8, 3);
+  return format_real(out, z, 8, 3);
 }
 
 // The rows of `lists`, in list order and row order, grouped by donor index
@@ -43,29 +50,49 @@ struct ByDonor {
   }
 };
 
-void write_set(const AtomSet& s, const ByDonor& rows, long long& natom,
-               std::ostream& model) {
-  std::string line;
+// Lines are gathered in one buffer and handed to the stream in large pieces.
+class Lines {
+ public:
+  explicit Lines(std::ostream& out) : out_(out), buf_(kFlushAt + 2 * kLineLength) {}
+  ~Lines() { flush(); }
+  // Room for one more line; `end_line` takes it up to `end`.
+  char* next() { return buf_.data() + used_; }
+  void end_line(char* end) {
+    *end++ = '\n';
+    used_ = static_cast<std::size_t>(end - buf_.data());
+    if (used_ >= kFlushAt) flush();
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 16;
+  void flush() {
+    out_.write(buf_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+  std::ostream& out_;
+  std::vector<char> buf_;
+  std::size_t used_ = 0;
+};
+
+void write_set(const AtomSet& s, const ByDonor& rows, long long& natom, Lines& out) {
   for (int i = 1; i <= s.count(); ++i) {
     const Atom& a = s(i);
     const auto k = static_cast<std::size_t>(i);
     for (std::size_t n = rows.first[k - 1]; n < rows.first[k]; ++n) {
       const HbRow& r = *rows.order[n];
-      line = "HETATM";
-      put_int(line, ++natom, kSerialWidth);
-      line += ' ';
-      line.append(r.hname.data(), 4);
-      line += ' ';
-      put_tail(line, a, r.x, r.y, r.z);
-      model << line << '\n';
+      char* p = put_chars(out.next(), "HETATM", 6);
+      p = format_int(p, ++natom, kSerialWidth);
+      *p++ = ' ';
+      p = put_chars(p, r.hname.data(), 4);
+      *p++ = ' ';
+      out.end_line(put_tail(p, a, r.x, r.y, r.z));
     }
-    line = "ATOM  ";
-    put_int(line, ++natom, kSerialWidth);
-    line += "  ";
-    line.append(a.atm.data(), 3);
-    line += ' ';
-    put_tail(line, a, a.x, a.y, a.z);
-    model << line << '\n';
+    char* p = put_chars(out.next(), "ATOM  ", 6);
+    p = format_int(p, ++natom, kSerialWidth);
+    p = put_chars(p, "  ", 2);
+    p = put_chars(p, a.atm.data(), 3);
+    *p++ = ' ';
+    out.end_line(put_tail(p, a, a.x, a.y, a.z));
   }
 }
 
@@ -73,8 +100,9 @@ void write_set(const AtomSet& s, const ByDonor& rows, long long& natom,
 
 void write_model(const Tables& t, std::ostream& model) {
   long long natom = 0;
-  write_set(t.prot, ByDonor(t.prot.count(), {&t.parb, &t.parr}), natom, model);
-  write_set(t.nucl, ByDonor(t.nucl.count(), {&t.na_np}), natom, model);
+  Lines out(model);
+  write_set(t.prot, ByDonor(t.prot.count(), {&t.parb, &t.parr}), natom, out);
+  write_set(t.nucl, ByDonor(t.nucl.count(), {&t.na_np}), natom, out);
 }
 
 }  // namespace hbond

@@ -87,7 +87,6 @@ void NeighbourIndex::candidates(float x, float y, float z, std::vector<int>& out
         out.insert(out.end(), atoms_.begin() + c->first, atoms_.begin() + (c + 1)->first);
     }
   out.insert(out.end(), outliers_.begin(), outliers_.end());
-  std::sort(out.begin(), out.end());
 }
 
 }  // namespace hbond

@@ -7,10 +7,11 @@
 
 namespace hbond {
 
-// Indexes the atoms of one set that may be listed. A query returns, in
-// ascending index order, every indexed atom whose distance from the point
-// can be within `reach` (and maybe a few more): the caller's own distance
-// test decides, so results are those of a plain pass over the set.
+// Indexes the atoms of one set that may be listed. A query returns every
+// indexed atom whose distance from the point can be within `reach` (and maybe
+// a few more), in no particular order: the caller's own distance test
+// decides, and the caller restores input order among the atoms that pass,
+// so results are those of a plain pass over the set.
 class NeighbourIndex {
  public:
   template <class Keep>

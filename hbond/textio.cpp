@@ -1,51 +1,104 @@
 #include "textio.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace hbond {
 
-void put_real(std::string& line, float value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    line.append(static_cast<std::size_t>(width), '*');
-    return;
+namespace {
+
+constexpr std::int64_t kExactScales[] = {1, 10, 100, 1000, 10000};
+constexpr int kFastDecimals = 4;
+constexpr float kFastLimit = 1e9f;
+
+// Writes `n` characters of `text` right-justified in `width` at `out`, or
+// asterisks when they do not fit; returns the end of the field.
+char* put_field(char* out, const char* text, int n, int width) {
+  if (n < 0 || n > width) {
+    std::memset(out, '*', static_cast<std::size_t>(width));
+  } else {
+    std::memset(out, ' ', static_cast<std::size_t>(width - n));
+    std::memcpy(out + (width - n), text, static_cast<std::size_t>(n));
   }
-  // Exact decimal expansion of the value widened to double, rounded to
-  // nearest with ties to even, as a fixed-point conversion rounds it.
+  return out + width;
+}
+
+// The std::string form of a field writer.
+template <class Format, class Value>
+void append_field(std::string& line, Format format, Value value, int width, int decimals) {
   char buf[512];
+  if (width > static_cast<int>(sizeof buf)) width = static_cast<int>(sizeof buf);
+  line.append(buf, static_cast<std::size_t>(format(buf, value, width, decimals) - buf));
+}
+
+// Writes the digits of q / 10^decimals, with a minus sign when q < 0, so that
+// they end at `end`; returns where they start.
+char* fixed_digits(char* end, std::int64_t q, int decimals) {
+  std::uint64_t m = q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+  char* p = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (q < 0) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
+char* format_real(char* out, float value, int width, int decimals) {
+  if (!std::isfinite(value)) return put_field(out, "", -1, width);
+  // The value rounded to nearest, ties to even, as a fixed-point conversion
+  // of the value widened to double rounds it. For short fields the scaled
+  // value is exact in double, so rounding it to an integer is that rounding;
+  // a value that rounds to zero then has no sign, since q is 0.
+  char buf[512];
+  if (decimals >= 0 && decimals <= kFastDecimals && std::fabs(value) < kFastLimit) {
+    const double scaled = static_cast<double>(value) * static_cast<double>(kExactScales[decimals]);
+    // Round half to even by hand: both the truncation and the remainder are exact.
+    std::int64_t q = static_cast<std::int64_t>(scaled);
+    const double rest = std::fabs(scaled - static_cast<double>(q));
+    if (rest > 0.5 || (rest == 0.5 && (q & 1) != 0)) q += scaled < 0 ? -1 : 1;
+    char* end = buf + sizeof buf;
+    const char* text = fixed_digits(end, q, decimals);
+    return put_field(out, text, static_cast<int>(end - text), width);
+  }
   const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
                                  std::chars_format::fixed, decimals);
   int n = res.ec == std::errc() ? static_cast<int>(res.ptr - buf) : -1;
   const char* text = buf;
-  if (n > 0 && buf[0] == '-') {
-    bool zero = true;
-    for (int k = 1; k < n; ++k)
-      if (buf[k] >= '1' && buf[k] <= '9') zero = false;
-    if (zero) {
-      ++text;
-      --n;
-    }
+  if (n > 0 && buf[0] == '-' &&
+      std::none_of(buf + 1, buf + n, [](char c) { return c >= '1' && c <= '9'; })) {
+    ++text;
+    --n;
   }
-  if (n < 0 || n > width) {
-    line.append(static_cast<std::size_t>(width), '*');
-    return;
-  }
-  line.append(static_cast<std::size_t>(width - n), ' ');
-  line.append(text, static_cast<std::size_t>(n));
+  return put_field(out, text, n, width);
+}
+
+char* format_int(char* out, long long value, int width) {
+  char buf[32];
+  const int n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+  return put_field(out, buf, n, width);
+}
+
+void put_real(std::string& line, float value, int width, int decimals) {
+  append_field(line, format_real, value, width, decimals);
 }
 
 void put_int(std::string& line, long long value, int width) {
-  char buf[32];
-  const int n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
-  if (n > width) {
-    line.append(static_cast<std::size_t>(width), '*');
-    return;
-  }
-  line.append(static_cast<std::size_t>(width - n), ' ');
-  line.append(buf, static_cast<std::size_t>(n));
+  append_field(
+      line, [](char* out, long long v, int w, int) { return format_int(out, v, w); }, value,
+      width, 0);
 }
 
 void put_text(std::string& line, std::string_view text, int width) {

@@ -25,6 +25,10 @@ inline constexpr const char* kFieldChar = "fmt: read unexpected character";
 void put_real(std::string& line, float value, int width, int decimals);
 // Appends an integer right-justified in `width`, or '*' when it does not fit.
 void put_int(std::string& line, long long value, int width);
+// The same fields written to `out` (exactly `width` characters); both return
+// the end of the field.
+char* format_real(char* out, float value, int width, int decimals);
+char* format_int(char* out, long long value, int width);
 // Appends `text` right-justified in `width` (blanks on the left).
 void put_text(std::string& line, std::string_view text, int width);
 
