@@ -1,0 +1,549 @@
+// What each fuzz target does with one input, shared by the libFuzzer mains
+// and the regression test that replays every input that ever failed.
+//
+// Each entry point returns "" when the input ended in an outcome the program
+// allows (a value, or the FatalError its reader is meant to throw), and a
+// description of the fault otherwise. Crashes, hangs and sanitizer reports
+// are left to the harness that calls it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hbond/reader.h"
+#include "hbond/tables.h"
+#include "hbond/textio.h"
+#include "hbond/zelvorant.h"
+
+namespace fuzz_targets {
+
+namespace detail {
+
+inline bool digit(char c) { return c >= '0' && c <= '9'; }
+inline bool sign(char c) { return c == '+' || c == '-'; }
+inline bool exp_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+inline std::string show(std::string_view s) {
+  std::string r = "\"";
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f && c != '"' && c != '\\') {
+      r += c;
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      r += buf;
+    }
+  }
+  return r + "\"";
+}
+
+inline std::string show(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+// The outcome of one read: a value (a float or an int, held exactly), or
+// the message of the FatalError.
+struct Outcome {
+  bool fatal = false;
+  std::string message;
+  double value = 0.0;
+
+  bool operator==(const Outcome& o) const {
+    return fatal == o.fatal && (fatal ? message == o.message : same_bits(value, o.value));
+  }
+  std::string str() const { return fatal ? "FatalError(" + message + ")" : show(value); }
+};
+
+template <class F>
+Outcome attempt(F f) {
+  Outcome o;
+  try {
+    o.value = f();
+  } catch (const hbond::FatalError& e) {
+    o.fatal = true;
+    o.message = e.what();
+  }
+  return o;
+}
+
+// An independent reading of a fixed-column number field, for the fields that
+// are short enough to check: blanks dropped, an optional sign, digits with at
+// most one point (real fields only), and for a real an exponent after the
+// digits (a letter E or D with an optional sign, or a sign alone) with at
+// least one digit. Returns false for a field the reader must reject; `text`
+// receives a strtod-ready spelling, or "" when the field reads as 0.
+inline bool reference_field(std::string_view field, bool real, int implied,
+                            std::string& text, bool& checkable) {
+  std::string s;
+  for (const char c : field)
+    if (c != ' ') s += c;
+  std::size_t p = 0;
+  std::string mant;
+  bool neg = false;
+  if (p < s.size() && sign(s[p])) neg = s[p++] == '-';
+  int digits = 0;
+  bool point = false;
+  for (; p < s.size(); ++p) {
+    if (digit(s[p])) {
+      ++digits;
+      mant += s[p];
+    } else if (real && s[p] == '.' && !point) {
+      point = true;
+      mant += '.';
+    } else {
+      break;
+    }
+  }
+  std::string exp_digits;
+  bool exp_neg = false;
+  if (p < s.size()) {
+    if (!real || digits == 0) return false;
+    if (exp_letter(s[p])) {
+      ++p;
+      if (p < s.size() && sign(s[p])) exp_neg = s[p++] == '-';
+    } else if (sign(s[p])) {
+      exp_neg = s[p++] == '-';
+    } else {
+      return false;
+    }
+    if (p == s.size()) return false;
+    for (; p < s.size(); ++p) {
+      if (!digit(s[p])) return false;
+      exp_digits += s[p];
+    }
+  }
+  checkable = mant.size() <= 40 && exp_digits.size() <= 6;
+  text.clear();
+  if (digits == 0 || !checkable) return true;
+  long e = exp_digits.empty() ? 0 : std::strtol(exp_digits.c_str(), nullptr, 10);
+  if (exp_neg) e = -e;
+  if (real && !point) e -= implied;
+  text = (neg ? "-" : "") + mant + "e" + std::to_string(e);
+  return true;
+}
+
+}  // namespace detail
+
+// Input: byte 0 picks the reader (bit 0: real field) and the implied decimals
+// (bits 1-2); the rest is the field.
+inline std::string fields_input(const std::uint8_t* data, std::size_t size) {
+  using namespace detail;
+  if (size < 1) return "";
+  const bool real = (data[0] & 1) != 0;
+  const int implied = (data[0] >> 1) & 3;
+  const std::string field(reinterpret_cast<const char*>(data) + 1, size - 1);
+  auto read = [&](std::string_view f, int imp) {
+    return attempt([&] {
+      return real ? static_cast<double>(hbond::read_real_field(f, imp))
+                  : static_cast<double>(hbond::read_int_field(f));
+    });
+  };
+  const Outcome got = read(field, implied);
+  const std::string what = std::string(real ? "read_real_field(" : "read_int_field(") +
+                           show(field) + (real ? ", " + std::to_string(implied) : "") + ")";
+  if (got.fatal && got.message != hbond::kFieldChar)
+    return what + " threw an unexpected message: " + got.message;
+
+  // Blanks anywhere in a field are passed over.
+  std::string packed;
+  for (const char c : field)
+    if (c != ' ') packed += c;
+  const Outcome without_blanks = read(packed, implied);
+  if (!(without_blanks == got))
+    return what + " gave " + got.str() + " but " + without_blanks.str() + " without its blanks";
+
+  // A decimal point overrides the implied decimals.
+  if (real && field.find('.') != std::string::npos) {
+    const Outcome other = read(field, (implied + 1) & 3);
+    if (!(other == got))
+      return what + " gave " + got.str() + " but " + other.str() +
+             " with other implied decimals, despite its point";
+  }
+
+  std::string text;
+  bool checkable = false;
+  const bool valid = reference_field(field, real, implied, text, checkable);
+  if (valid == got.fatal)
+    return what + " gave " + got.str() + " where the field is " +
+           (valid ? "a number" : "not a number");
+  if (!valid || !checkable) return "";
+  double want = 0.0;
+  if (!text.empty()) {
+    if (real) {
+      want = static_cast<float>(std::strtod(text.c_str(), nullptr));
+    } else {
+      const long long v = std::strtoll(text.c_str(), nullptr, 10);  // stops at 'e'
+      if (v > 2147483647LL || v < -2147483647LL) return "";  // the reader saturates
+      want = static_cast<double>(v);
+    }
+  }
+  if (!same_bits(want, got.value))
+    return what + " gave " + got.str() + ", expected " + show(want);
+  return "";
+}
+
+// Input: the value word itself. The parameter starts at 7.25.
+inline std::string value_word_input(const std::uint8_t* data, std::size_t size) {
+  using namespace detail;
+  const std::string word(reinterpret_cast<const char*>(data), size);
+  const std::string what = "read_value_word(" + show(word) + ")";
+  const Outcome got = attempt([&] {
+    float v = 7.25f;
+    hbond::read_value_word(word, v);
+    return static_cast<double>(v);
+  });
+
+  // The independent reading: blanks, then a comma or slash (nothing read), or
+  // an optional repeat count "r*", a sign, digits with at most one point, an
+  // optional exponent; the number ends at the first character that cannot
+  // continue it.
+  Outcome want;
+  std::size_t p = 0;
+  const std::size_t n = word.size();
+  while (p < n && word[p] == ' ') ++p;
+  auto fail = [&](const char* m) {
+    want.fatal = true;
+    want.message = m;
+  };
+  if (p == n) {
+    fail(hbond::kListEnd);
+  } else if (word[p] == ',' || word[p] == '/') {
+    want.value = 7.25;
+  } else {
+    std::size_t q = p;
+    while (q < n && digit(word[q])) ++q;
+    bool null_value = false;
+    if (q > p && q < n && word[q] == '*') {
+      p = q + 1;
+      null_value = p == n || word[p] == ' ' || word[p] == ',' || word[p] == '/';
+    }
+    if (null_value) {
+      want.value = 7.25;
+    } else {
+      std::string mant;
+      bool neg = false;
+      if (p < n && sign(word[p])) neg = word[p++] == '-';
+      int digits = 0;
+      bool point = false;
+      for (; p < n; ++p) {
+        if (digit(word[p])) {
+          ++digits;
+          mant += word[p];
+        } else if (word[p] == '.' && !point) {
+          point = true;
+          mant += '.';
+        } else {
+          break;
+        }
+      }
+      std::string exp_digits;
+      bool exp_neg = false;
+      bool exp_bad = false;
+      if (digits > 0 && p < n && (exp_letter(word[p]) || sign(word[p]))) {
+        if (exp_letter(word[p])) ++p;
+        if (p < n && sign(word[p])) exp_neg = word[p++] == '-';
+        if (p == n || !digit(word[p])) exp_bad = true;
+        for (; p < n && digit(word[p]); ++p) exp_digits += word[p];
+      }
+      if (digits == 0) {
+        fail(hbond::kListNumber);
+      } else if (exp_bad) {
+        fail(hbond::kListExponent);
+      } else if (mant.size() > 40 || exp_digits.size() > 6) {
+        return got.fatal ? what + " gave " + got.str() + " for a number" : "";
+      } else {
+        long e = exp_digits.empty() ? 0 : std::strtol(exp_digits.c_str(), nullptr, 10);
+        if (exp_neg) e = -e;
+        const std::string text = (neg ? "-" : "") + mant + "e" + std::to_string(e);
+        want.value = static_cast<float>(std::strtod(text.c_str(), nullptr));
+      }
+    }
+  }
+  if (!(want == got)) return what + " gave " + got.str() + ", expected " + want.str();
+  return "";
+}
+
+namespace detail {
+
+inline std::FILE* open_bytes(const std::uint8_t* data, std::size_t size) {
+  if (size > 0) {
+    return fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+  }
+  return std::tmpfile();  // fmemopen refuses an empty buffer on some systems
+}
+
+constexpr const char* kAmino[] = {"GLY", "ALA", "VAL", "LEU", "ILE", "MET", "PRO",
+                                  "PHE", "TRP", "SER", "THR", "ASN", "GLN", "TYR",
+                                  "LYS", "CYS", "ARG", "HIS", "ASP", "GLU"};
+constexpr const char* kNucleotide[] = {"DA ", " A ", "DT ", " T ", "DG ",
+                                       " G ", "DC ", " C ", " U "};
+
+template <std::size_t N>
+bool one_of(const char* const (&names)[N], const char* s) {
+  for (const char* name : names)
+    if (std::memcmp(name, s, 3) == 0) return true;
+  return false;
+}
+
+inline bool same_atom(const hbond::Atom& a, const hbond::Atom& b) {
+  return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z) && a.nr == b.nr &&
+         a.res == b.res && a.atm == b.atm && a.chn == b.chn && a.col13 == b.col13;
+}
+
+// The input cut into 80-column records by the plain rule: every line ended
+// by a line feed, blank-filled or cut to 80; a last unterminated line only
+// when it holds 80 characters or more.
+inline std::vector<std::string> records(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lf = text.find('\n', start);
+    const bool last = lf == std::string_view::npos;
+    std::string line(text.substr(start, last ? std::string_view::npos : lf - start));
+    if (last && line.size() < 80) break;
+    line.resize(80, ' ');
+    out.push_back(line);
+    if (last) break;
+    start = lf + 1;
+  }
+  return out;
+}
+
+}  // namespace detail
+
+// Input: a whole coordinate file. The reader's result is checked against the
+// plain cut into records and an independent choice of the records taken.
+inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
+  using namespace detail;
+  hbond::Tables got;
+  bool got_fatal = false;
+  std::FILE* in = open_bytes(data, size);
+  if (in == nullptr) return "";  // nothing to read from: not the reader's fault
+  try {
+    hbond::read_coordinates(in, got);
+  } catch (const hbond::FatalError& e) {
+    got_fatal = true;
+    if (std::string(e.what()) != hbond::kFieldChar)
+      return std::string("read_coordinates threw an unexpected message: ") + e.what();
+  }
+  std::fclose(in);
+
+  hbond::Tables want;
+  bool want_fatal = false;
+  char chold = ' ';
+  int nprot = 0, nnucl = 0, nchain = 0;
+  char last_chain = ' ';
+  const std::vector<std::string> recs =
+      records(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const std::string& r : recs) {
+    if (r.compare(0, 4, "ATOM") == 0 && r[26] == ' ') {
+      if (one_of(kAmino, r.data() + 17)) {
+        ++nprot;
+        if (r[21] != last_chain) ++nchain;
+        last_chain = r[21];
+      } else if (one_of(kNucleotide, r.data() + 18)) {
+        ++nnucl;
+      }
+    }
+    try {
+      hbond::take_record(r, want, chold);
+    } catch (const hbond::FatalError&) {
+      want_fatal = true;
+      break;
+    }
+    if (want.prot.count() != nprot || want.nucl.count() != nnucl)
+      return "take_record took " + show(r) + " wrongly";
+  }
+  if (got_fatal != want_fatal)
+    return std::string("read_coordinates ") + (got_fatal ? "threw" : "did not throw") +
+           " where record by record it " + (want_fatal ? "throws" : "does not");
+  if (got_fatal) return "";
+  if (want.dst.nchain != nchain)
+    return "take_record counted " + std::to_string(want.dst.nchain) + " chains, expected " +
+           std::to_string(nchain);
+  if (got.prot.count() != want.prot.count() || got.nucl.count() != want.nucl.count() ||
+      got.dst.nchain != want.dst.nchain)
+    return "read_coordinates stored " + std::to_string(got.prot.count()) + "+" +
+           std::to_string(got.nucl.count()) + " atoms, " + std::to_string(got.dst.nchain) +
+           " chains; record by record " + std::to_string(want.prot.count()) + "+" +
+           std::to_string(want.nucl.count()) + ", " + std::to_string(want.dst.nchain);
+  for (int i = 1; i <= got.prot.count(); ++i)
+    if (!same_atom(got.prot(i), want.prot(i)))
+      return "protein atom " + std::to_string(i) + " differs from its record";
+  for (int i = 1; i <= got.nucl.count(); ++i)
+    if (!same_atom(got.nucl(i), want.nucl(i)))
+      return "nucleic-acid atom " + std::to_string(i) + " differs from its record";
+  return "";
+}
+
+namespace detail {
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) lf = text.size();
+    out.push_back(text.substr(start, lf - start));
+    start = lf + 1;
+  }
+  return out;
+}
+
+inline bool starts_with(const std::string& s, std::string_view p) {
+  return s.size() >= p.size() && std::string_view(s).substr(0, p.size()) == p;
+}
+
+struct RunFiles {
+  int status = -1;
+  std::string out, err, report, model;
+};
+
+inline RunFiles run_once(const std::vector<std::string>& args, const std::string& dir,
+                         hbond::Search search) {
+  std::remove((dir + "/in_HB.out").c_str());
+  std::remove((dir + "/in_HB.pdb").c_str());
+  std::ostringstream out, err;
+  hbond::RunOptions options;
+  options.search = search;
+  RunFiles r;
+  r.status = hbond::zelvorant(args, out, err, options);
+  r.out = out.str();
+  r.err = err.str();
+  r.report = slurp(dir + "/in_HB.out");
+  r.model = slurp(dir + "/in_HB.pdb");
+  return r;
+}
+
+// The report without its second and third lines (user, host and time).
+inline std::string report_body(const std::string& report) {
+  std::vector<std::string> l = lines_of(report);
+  std::string body;
+  for (std::size_t k = 0; k < l.size(); ++k)
+    if (k != 1 && k != 2) body += l[k] + '\n';
+  return body;
+}
+
+}  // namespace detail
+
+// Input: byte 0 picks the options (bit 0: -PP; bits 1-2: -NH; bits 3-4: -HB;
+// bits 5-6: -HA; bit 7: also run the plain neighbour search and compare), the
+// rest is the coordinate file, written as in.pdb into `dir`.
+inline std::string run_input(const std::uint8_t* data, std::size_t size, const std::string& dir) {
+  using namespace detail;
+  if (size < 1) return "";
+  const std::uint8_t opt = data[0];
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string path = dir + "/in.pdb";
+  {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << input;
+    if (!f) return "";  // the harness's own disk trouble
+  }
+  std::vector<std::string> args;
+  static const char* const kNh[] = {nullptr, "0", "6", "1e40"};
+  static const char* const kHb[] = {nullptr, "0.5", "5", "1e40"};
+  static const char* const kHa[] = {nullptr, "0", "150", ","};
+  if (const char* v = kNh[(opt >> 1) & 3]) args.insert(args.end(), {"-NH", v});
+  if (const char* v = kHb[(opt >> 3) & 3]) args.insert(args.end(), {"-HB", v});
+  if (const char* v = kHa[(opt >> 5) & 3]) args.insert(args.end(), {"-HA", v});
+  args.push_back(path);
+  if (opt & 1) args.push_back("-PP");
+  std::string what = "run";
+  for (const std::string& a : args) what += " " + a;
+
+  const RunFiles r = run_once(args, dir, hbond::Search::grid);
+  // With good options and a readable input, the only fatal error left is a
+  // bad number field of the input.
+  if (r.status == 1) {
+    if (r.err != std::string(hbond::kFieldChar) + "\n")
+      return what + ": status 1 with standard error " + show(r.err);
+  } else if (r.status != 0 || !r.err.empty()) {
+    return what + ": status " + std::to_string(r.status) + " with standard error " + show(r.err);
+  }
+
+  if (r.status == 0) {
+    // Every row the run filed is written: each count line matches its
+    // section in the report, and the model file holds every atom read and
+    // every modelled hydrogen of sections 3 to 5.
+    const std::vector<std::string> out = lines_of(r.out);
+    if (out.empty() || !starts_with(out.back(), " No of chains present in the file "))
+      return what + ": standard output does not end with the chain-count line";
+    const std::vector<std::string> rep = lines_of(r.report);
+    long section_rows[5] = {0, 0, 0, 0, 0};
+    int section = -1;
+    for (std::size_t k = 5; k < rep.size(); ++k) {
+      const std::string& l = rep[k];
+      if (starts_with(l, " Hydrogen bonds with ")) {
+        ++section;
+      } else if (section >= 0 && section < 5 && l.size() == 77) {
+        ++section_rows[section];
+      }
+    }
+    if (section != 4) return what + ": the report has " + std::to_string(section + 1) + " sections";
+    long total = 0;
+    int counts_seen = 0;
+    for (const std::string& l : out) {
+      if (!starts_with(l, " No of HB with ")) continue;
+      if (counts_seen >= 5) return what + ": more than five count lines";
+      const std::size_t is = l.rfind("is");
+      const std::string tail = l.substr(is + 2);
+      const long rows = section_rows[counts_seen];
+      if (tail.find('*') == std::string::npos) {
+        if (std::strtol(tail.c_str(), nullptr, 10) != rows)
+          return what + ": count line " + show(l) + " for " + std::to_string(rows) + " rows";
+      } else if (rows <= 9999) {
+        return what + ": count line " + show(l) + " for " + std::to_string(rows) + " rows";
+      }
+      total += rows;
+      ++counts_seen;
+    }
+    if (counts_seen != 5) return what + ": " + std::to_string(counts_seen) + " count lines";
+    if (static_cast<long>(rep.size()) != 28 + total)
+      return what + ": the report has " + std::to_string(rep.size()) + " lines for " +
+             std::to_string(total) + " rows";
+
+    hbond::Tables read;
+    std::FILE* in = open_bytes(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    if (in != nullptr) {
+      hbond::read_coordinates(in, read);  // the run read it without a fatal error
+      std::fclose(in);
+      const long want = read.prot.count() + read.nucl.count() + section_rows[2] +
+                        section_rows[3] + section_rows[4];
+      const auto have = static_cast<long>(lines_of(r.model).size());
+      if (have != want)
+        return what + ": the model file has " + std::to_string(have) + " lines, expected " +
+               std::to_string(want);
+    }
+  }
+
+  if (opt & 0x80) {
+    // The grid only narrows the candidates: the plain pass gives the same bytes.
+    const RunFiles p = run_once(args, dir, hbond::Search::plain);
+    if (p.status != r.status || p.out != r.out || p.err != r.err || p.model != r.model ||
+        report_body(p.report) != report_body(r.report))
+      return what + ": the plain neighbour search gives other output than the grid";
+  }
+  return "";
+}
+
+}  // namespace fuzz_targets
