@@ -78,7 +78,7 @@ bool acceptor_only(const Atom& a) {
 
 Point where(const Atom& a) { return {a.x, a.y, a.z}; }
 
-// The rows of one acceptor, within or after the scan, that pass the cut-offs.
+// A result row of donor `donor` toward acceptor-list entry `e`.
 HbRow make_row(const Acceptor& e, float had, float ang, float tor, float x,
                float y, float z, const Name4& h, int donor) {
   return {e.accdst, had, ang, tor, x, y, z, h, donor, e.accatm, e.set};

@@ -13,11 +13,7 @@ Point where(const Atom& a) { return {a.x, a.y, a.z}; }
 void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic,
             const float& ang, const float& tor, const float& dist, Point& xyz,
             const int& iset) {
-  const AtomSet& s = iset == 0 ? t.prot : t.nucl;
-  const Point x1 = where(s(ia));
-  const Point x2 = where(s(ib));
-  const Point x3 = where(s(ic));
-  geometry::crs32(x1, x2, x3, ang, tor, dist, xyz);
+  ScanPlacement(t, ia, ib, ic, ang, iset).place(tor, dist, xyz);
 }
 
 ScanPlacement::ScanPlacement(const Tables& t, const int& ia, const int& ib, const int& ic,
