@@ -121,12 +121,11 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
 // input order.
 void within_reach(const AtomSet& s, const NeighbourIndex& index, const Atom& p, float nhcut,
                   Set set, SearchIndexes& ix) {
-  index.candidates(p.x, p.y, p.z, ix.candidates);
   ix.hits.clear();
-  for (const int i : ix.candidates) {
+  index.for_each_candidate(p.x, p.y, p.z, [&](int i) {
     const float d = distance(p, s(i));
     if (d <= nhcut) ix.hits.push_back({d, i, set});
-  }
+  });
   std::sort(ix.hits.begin(), ix.hits.end(),
             [](const Acceptor& a, const Acceptor& b) { return a.accatm < b.accatm; });
 }

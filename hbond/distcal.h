@@ -12,9 +12,7 @@ namespace hbond {
 struct SearchIndexes {
   NeighbourIndex nucl;  // nucleic-acid atoms that may be listed or donate
   NeighbourIndex prot;  // protein atoms that may be protein-protein acceptors
-  // Scratch of one query: the candidates, and those within reach.
-  std::vector<int> candidates;
-  std::vector<Acceptor> hits;
+  std::vector<Acceptor> hits;  // scratch of one query: the atoms within reach
 };
 
 void build_indexes(const Tables& t, SearchIndexes& ix);

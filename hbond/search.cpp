@@ -18,15 +18,15 @@ constexpr double kMinEdge = 1.0;
 // Reaches from here on gain nothing from a grid.
 constexpr double kLargestReach = 1e6;
 
-bool inside(float x, float y, float z) {
+}  // namespace
+
+bool NeighbourIndex::inside(float x, float y, float z) {
   return std::fabs(x) <= kFar && std::fabs(y) <= kFar && std::fabs(z) <= kFar;
 }
 
-long long cell_of(float v, double edge) {
-  return static_cast<long long>(std::floor(static_cast<double>(v) / edge));
+long long NeighbourIndex::cell_of(float v) const {
+  return static_cast<long long>(std::floor(static_cast<double>(v) / edge_));
 }
-
-}  // namespace
 
 void NeighbourIndex::make_grid(const AtomSet& s, float reach, Search mode) {
   grid_ = false;
@@ -46,7 +46,7 @@ void NeighbourIndex::make_grid(const AtomSet& s, float reach, Search mode) {
   for (const int i : kept_) {
     const Atom& a = s(i);
     if (inside(a.x, a.y, a.z))
-      entries.push_back({cell_of(a.z, edge_), cell_of(a.y, edge_), cell_of(a.x, edge_), i});
+      entries.push_back({cell_of(a.z), cell_of(a.y), cell_of(a.x), i});
     else
       outliers_.push_back(i);
   }
@@ -66,27 +66,21 @@ void NeighbourIndex::make_grid(const AtomSet& s, float reach, Search mode) {
   grid_ = true;
 }
 
+void NeighbourIndex::row_span(long long z, long long y, long long cx, const int*& from,
+                              const int*& to) const {
+  const auto end = cells_.end() - 1;  // the sentinel
+  auto c = std::lower_bound(cells_.begin(), end, Cell{z, y, cx - 1, 0},
+                            [](const Cell& a, const Cell& b) {
+                              return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
+                            });
+  from = atoms_.data() + c->first;
+  while (c != end && c->z == z && c->y == y && c->x <= cx + 1) ++c;
+  to = atoms_.data() + c->first;
+}
+
 void NeighbourIndex::candidates(float x, float y, float z, std::vector<int>& out) const {
   out.clear();
-  if (!grid_ || !inside(x, y, z)) {
-    out.assign(kept_.begin(), kept_.end());
-    return;
-  }
-  const long long cx = cell_of(x, edge_);
-  const long long cy = cell_of(y, edge_);
-  const long long cz = cell_of(z, edge_);
-  const auto end = cells_.end() - 1;  // the sentinel
-  for (long long k = cz - 1; k <= cz + 1; ++k)
-    for (long long j = cy - 1; j <= cy + 1; ++j) {
-      // The row (k, j) from column cx - 1 on.
-      auto c = std::lower_bound(cells_.begin(), end, Cell{k, j, cx - 1, 0},
-                                [](const Cell& a, const Cell& b) {
-                                  return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
-                                });
-      for (; c != end && c->z == k && c->y == j && c->x <= cx + 1; ++c)
-        out.insert(out.end(), atoms_.begin() + c->first, atoms_.begin() + (c + 1)->first);
-    }
-  out.insert(out.end(), outliers_.begin(), outliers_.end());
+  for_each_candidate(x, y, z, [&out](int i) { out.push_back(i); });
 }
 
 }  // namespace hbond

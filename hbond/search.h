@@ -22,6 +22,27 @@ class NeighbourIndex {
     make_grid(s, reach, mode);
   }
 
+  // Calls `visit(i)` for every candidate atom i of the point.
+  template <class Visit>
+  void for_each_candidate(float x, float y, float z, Visit visit) const {
+    if (!grid_ || !inside(x, y, z)) {
+      for (const int i : kept_) visit(i);
+      return;
+    }
+    const long long cx = cell_of(x), cy = cell_of(y), cz = cell_of(z);
+    for (long long k = cz - 1; k <= cz + 1; ++k)
+      for (long long j = cy - 1; j <= cy + 1; ++j) {
+        // The cells of row (k, j) from column cx - 1 to cx + 1 stand together,
+        // and so do their atoms.
+        const int* from;
+        const int* to;
+        row_span(k, j, cx, from, to);
+        for (; from != to; ++from) visit(*from);
+      }
+    for (const int i : outliers_) visit(i);
+  }
+
+  // The candidates as a list, in no particular order.
   void candidates(float x, float y, float z, std::vector<int>& out) const;
 
  private:
@@ -33,6 +54,9 @@ class NeighbourIndex {
   };
 
   void make_grid(const AtomSet& s, float reach, Search mode);
+  static bool inside(float x, float y, float z);
+  long long cell_of(float v) const;
+  void row_span(long long z, long long y, long long cx, const int*& from, const int*& to) const;
 
   std::vector<int> kept_;  // every indexed atom, ascending
   bool grid_ = false;
