@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <utility>
 
 namespace hbond {
 
 namespace {
 
-// Coordinates beyond this are left out of the grid: cell numbers stay exact
-// in double and every such atom is simply tried for every query.
-constexpr double kFar = 1e7;
+// Coordinates beyond this are left out of the grid, and every such atom is
+// simply tried for every query: cell numbers stay exact in double and fit
+// in 21 bits each, so that a cell's three numbers make one 64-bit key.
+constexpr double kFar = 1e6;
+constexpr int kKeyBits = 21;
+constexpr long long kKeyOffset = 1LL << (kKeyBits - 1);
 // Cells a little wider than the reach, so that rounding in the float
 // distance can never list an atom from beyond the neighbouring cells.
 constexpr double kEdgeMargin = 1.001;
@@ -28,6 +31,11 @@ long long NeighbourIndex::cell_of(float v) const {
   return static_cast<long long>(std::floor(static_cast<double>(v) / edge_));
 }
 
+std::uint64_t NeighbourIndex::key_of(long long z, long long y, long long x) {
+  auto part = [](long long c) { return static_cast<std::uint64_t>(c + kKeyOffset); };
+  return (part(z) << (2 * kKeyBits)) | (part(y) << kKeyBits) | part(x);
+}
+
 void NeighbourIndex::make_grid(const AtomSet& s, float reach, Search mode) {
   grid_ = false;
   cells_.clear();
@@ -37,45 +45,38 @@ void NeighbourIndex::make_grid(const AtomSet& s, float reach, Search mode) {
   if (mode == Search::plain || !(r < kLargestReach)) return;
   edge_ = std::max(r * kEdgeMargin, kMinEdge);
 
-  struct Entry {
-    long long z, y, x;
-    int atom;
-  };
-  std::vector<Entry> entries;
+  std::vector<std::pair<std::uint64_t, int>> entries;  // (cell key, atom)
   entries.reserve(kept_.size());
   for (const int i : kept_) {
     const Atom& a = s(i);
     if (inside(a.x, a.y, a.z))
-      entries.push_back({cell_of(a.z), cell_of(a.y), cell_of(a.x), i});
+      entries.emplace_back(key_of(cell_of(a.z), cell_of(a.y), cell_of(a.x)), i);
     else
       outliers_.push_back(i);
   }
   // Only occupied cells are kept, so a stray atom far from the rest costs
   // one cell, not a grid stretched over the empty space between.
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return std::tie(a.z, a.y, a.x, a.atom) < std::tie(b.z, b.y, b.x, b.atom);
-  });
+  std::sort(entries.begin(), entries.end());
   atoms_.reserve(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    const Entry& e = entries[k];
-    if (k == 0 || e.z != entries[k - 1].z || e.y != entries[k - 1].y || e.x != entries[k - 1].x)
-      cells_.push_back({e.z, e.y, e.x, static_cast<int>(atoms_.size())});
-    atoms_.push_back(e.atom);
+    if (k == 0 || entries[k].first != entries[k - 1].first)
+      cells_.push_back({entries[k].first, static_cast<int>(atoms_.size())});
+    atoms_.push_back(entries[k].second);
   }
-  cells_.push_back({0, 0, 0, static_cast<int>(atoms_.size())});
+  cells_.push_back({~std::uint64_t{0}, static_cast<int>(atoms_.size())});
   grid_ = true;
 }
 
 void NeighbourIndex::row_span(long long z, long long y, long long cx, const int*& from,
                               const int*& to) const {
-  const auto end = cells_.end() - 1;  // the sentinel
-  auto c = std::lower_bound(cells_.begin(), end, Cell{z, y, cx - 1, 0},
-                            [](const Cell& a, const Cell& b) {
-                              return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
-                            });
-  from = atoms_.data() + c->first;
-  while (c != end && c->z == z && c->y == y && c->x <= cx + 1) ++c;
-  to = atoms_.data() + c->first;
+  // The sentinel's key is above every cell's, so both searches stop there.
+  const std::uint64_t first = key_of(z, y, cx - 1), last = key_of(z, y, cx + 1);
+  auto lo = std::lower_bound(cells_.begin(), cells_.end() - 1, first,
+                             [](const Cell& c, std::uint64_t k) { return c.key < k; });
+  auto hi = lo;
+  while (hi->key <= last) ++hi;
+  from = atoms_.data() + lo->first;
+  to = atoms_.data() + hi->first;
 }
 
 void NeighbourIndex::candidates(float x, float y, float z, std::vector<int>& out) const {

@@ -1,6 +1,7 @@
 // Candidate atoms near a point, for the neighbour search.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "tables.h"
@@ -46,16 +47,17 @@ class NeighbourIndex {
   void candidates(float x, float y, float z, std::vector<int>& out) const;
 
  private:
-  // An occupied cell of the grid; cells are sorted by (z, y, x), and its
-  // atoms are atoms_[first .. next cell's first).
+  // An occupied cell of the grid; cells are sorted by key, that is by
+  // (z, y, x), and its atoms are atoms_[first .. next cell's first).
   struct Cell {
-    long long z, y, x;
+    std::uint64_t key;
     int first;
   };
 
   void make_grid(const AtomSet& s, float reach, Search mode);
   static bool inside(float x, float y, float z);
   long long cell_of(float v) const;
+  static std::uint64_t key_of(long long z, long long y, long long x);
   void row_span(long long z, long long y, long long cx, const int*& from, const int*& to) const;
 
   std::vector<int> kept_;  // every indexed atom, ascending
