@@ -65,8 +65,6 @@ struct HbRow {
 // Which neighbour search distcal uses; both give identical results.
 enum class Search : unsigned char { plain, grid };
 
-struct Grid;  // spatial index, built after reading (distcal.h)
-
 struct Tables {
   AtomSet prot;  // natp = prot.count()
   AtomSet nucl;  // natn = nucl.count()
