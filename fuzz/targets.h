@@ -80,6 +80,31 @@ Outcome attempt(F f) {
   return o;
 }
 
+// An optional sign, then digits with at most one point (when `points`), from
+// s[p] on; p is left at the first character that does not continue them.
+struct Mantissa {
+  std::string text;  // the digits and point
+  bool neg = false;
+  int digits = 0;
+};
+inline Mantissa scan_mantissa(std::string_view s, std::size_t& p, bool points) {
+  Mantissa m;
+  if (p < s.size() && sign(s[p])) m.neg = s[p++] == '-';
+  bool point = false;
+  for (; p < s.size(); ++p) {
+    if (digit(s[p])) {
+      ++m.digits;
+      m.text += s[p];
+    } else if (points && s[p] == '.' && !point) {
+      point = true;
+      m.text += '.';
+    } else {
+      break;
+    }
+  }
+  return m;
+}
+
 // An independent reading of a fixed-column number field, for the fields that
 // are short enough to check: blanks dropped, an optional sign, digits with at
 // most one point (real fields only), and for a real an exponent after the
@@ -92,22 +117,10 @@ inline bool reference_field(std::string_view field, bool real, int implied,
   for (const char c : field)
     if (c != ' ') s += c;
   std::size_t p = 0;
-  std::string mant;
-  bool neg = false;
-  if (p < s.size() && sign(s[p])) neg = s[p++] == '-';
-  int digits = 0;
-  bool point = false;
-  for (; p < s.size(); ++p) {
-    if (digit(s[p])) {
-      ++digits;
-      mant += s[p];
-    } else if (real && s[p] == '.' && !point) {
-      point = true;
-      mant += '.';
-    } else {
-      break;
-    }
-  }
+  const Mantissa m = scan_mantissa(s, p, real);
+  const std::string& mant = m.text;
+  const bool neg = m.neg;
+  const int digits = m.digits;
   std::string exp_digits;
   bool exp_neg = false;
   if (p < s.size()) {
@@ -131,7 +144,7 @@ inline bool reference_field(std::string_view field, bool real, int implied,
   if (digits == 0 || !checkable) return true;
   long e = exp_digits.empty() ? 0 : std::strtol(exp_digits.c_str(), nullptr, 10);
   if (exp_neg) e = -e;
-  if (real && !point) e -= implied;
+  if (real && mant.find('.') == std::string::npos) e -= implied;
   text = (neg ? "-" : "") + mant + "e" + std::to_string(e);
   return true;
 }
@@ -234,22 +247,10 @@ inline std::string value_word_input(const std::uint8_t* data, std::size_t size) 
     if (null_value) {
       want.value = 7.25;
     } else {
-      std::string mant;
-      bool neg = false;
-      if (p < n && sign(word[p])) neg = word[p++] == '-';
-      int digits = 0;
-      bool point = false;
-      for (; p < n; ++p) {
-        if (digit(word[p])) {
-          ++digits;
-          mant += word[p];
-        } else if (word[p] == '.' && !point) {
-          point = true;
-          mant += '.';
-        } else {
-          break;
-        }
-      }
+      const Mantissa m = scan_mantissa(word, p, true);
+      const std::string& mant = m.text;
+      const bool neg = m.neg;
+      const int digits = m.digits;
       std::string exp_digits;
       bool exp_neg = false;
       bool exp_bad = false;
