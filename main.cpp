@@ -1,11 +1,16 @@
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "hbond/files.h"
 #include "hbond/zelvorant.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return hbond::zelvorant(args, std::cout, std::cerr);
+  // Standard output through a buffer that remembers a failed write, so that
+  // a full disk ends the run with its reason instead of passing unnoticed.
+  hbond::FileBuf buf(stdout);
+  std::ostream out(&buf);
+  return hbond::zelvorant(args, out, std::cerr);
 }

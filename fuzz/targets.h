@@ -305,20 +305,18 @@ inline bool same_atom(const hbond::Atom& a, const hbond::Atom& b) {
          a.res == b.res && a.atm == b.atm && a.chn == b.chn && a.col13 == b.col13;
 }
 
-// The input cut into 80-column records by the plain rule: every line ended
-// by a line feed, blank-filled or cut to 80; a last unterminated line only
-// when it holds 80 characters or more.
+// The input cut into 80-column records by the plain rule: every line,
+// blank-filled or cut to 80; a last line without line feed is a line too,
+// but nothing after the last line feed is none.
 inline std::vector<std::string> records(std::string_view text) {
   std::vector<std::string> out;
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = text.find('\n', start);
-    const bool last = lf == std::string_view::npos;
-    std::string line(text.substr(start, last ? std::string_view::npos : lf - start));
-    if (last && line.size() < 80) break;
+  while (start < text.size()) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) lf = text.size();
+    std::string line(text.substr(start, lf - start));
     line.resize(80, ' ');
     out.push_back(line);
-    if (last) break;
     start = lf + 1;
   }
   return out;
@@ -351,6 +349,8 @@ inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> recs =
       records(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const std::string& r : recs) {
+    // The first model ends the reading once it holds an atom.
+    const bool ends = r.compare(0, 6, "ENDMDL") == 0 && nprot + nnucl > 0;
     if (r.compare(0, 4, "ATOM") == 0 && r[26] == ' ') {
       if (one_of(kAmino, r.data() + 17)) {
         ++nprot;
@@ -360,14 +360,18 @@ inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
         ++nnucl;
       }
     }
+    bool more = true;
     try {
-      hbond::take_record(r, want, chold);
+      more = hbond::take_record(r, want, chold);
     } catch (const hbond::FatalError&) {
       want_fatal = true;
       break;
     }
     if (want.prot.count() != nprot || want.nucl.count() != nnucl)
       return "take_record took " + show(r) + " wrongly";
+    if (more == ends)
+      return "take_record " + std::string(ends ? "read on after " : "stopped at ") + show(r);
+    if (ends) break;
   }
   if (got_fatal != want_fatal)
     return std::string("read_coordinates ") + (got_fatal ? "threw" : "did not throw") +

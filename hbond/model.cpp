@@ -89,7 +89,9 @@ void write_set(const AtomSet& s, const ByDonor& rows, long long& natom, Lines& o
     }
     char* p = put_chars(out.next(), "ATOM  ", 6);
     p = format_int(p, ++natom, kSerialWidth);
-    p = put_chars(p, "  ", 2);
+    // Column 13 as read, so that a four-character name such as HD21 stays whole.
+    *p++ = ' ';
+    *p++ = a.col13;
     p = put_chars(p, a.atm.data(), 3);
     *p++ = ' ';
     out.end_line(put_tail(p, a, a.x, a.y, a.z));

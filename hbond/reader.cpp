@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -50,8 +51,12 @@ Atom read_atom(std::string_view rec, int res_column) {
 
 }  // namespace
 
-void take_record(std::string_view rec, Tables& t, char& chold) {
-  if (std::memcmp(rec.data(), "ATOM", 4) != 0 || rec[26] != ' ') return;
+bool take_record(std::string_view rec, Tables& t, char& chold) {
+  // Only the first model of a multi-model file is read. A bare model around
+  // a few HETATM lines before the atoms does not count as that model.
+  if (std::memcmp(rec.data(), "ENDMDL", 6) == 0)
+    return t.prot.count() == 0 && t.nucl.count() == 0;
+  if (std::memcmp(rec.data(), "ATOM", 4) != 0 || rec[26] != ' ') return true;
   if (listed(kAminoAcids, rec.data() + 17)) {
     t.prot.atoms.push_back(read_atom(rec, 18));
     const char chn = t.prot.atoms.back().chn;
@@ -62,6 +67,7 @@ void take_record(std::string_view rec, Tables& t, char& chold) {
   } else if (listed(kNucleotides, rec.data() + 18)) {
     t.nucl.atoms.push_back(read_atom(rec, 19));
   }
+  return true;
 }
 
 void read_coordinates(std::FILE* in, Tables& t) {
@@ -69,11 +75,22 @@ void read_coordinates(std::FILE* in, Tables& t) {
   char chold = ' ';
   char rec[kRecordLength];
   std::size_t len = 0;  // characters of the current line seen so far
+  // The line in hand as a record: blank-filled to column 80, or cut there.
+  auto record = [&] {
+    if (len < kRecordLength) std::memset(rec + len, ' ', kRecordLength - len);
+    len = 0;
+    return std::string_view(rec, kRecordLength);
+  };
   static constexpr std::size_t kChunk = 1 << 16;
   std::string buf(kChunk, '\0');
   for (;;) {
+    errno = 0;
     const std::size_t got = std::fread(buf.data(), 1, kChunk, in);
-    if (got == 0) break;  // end of file or read error
+    if (std::ferror(in)) {
+      const int error = errno != 0 ? errno : EIO;
+      throw FatalError(std::string("read: ") + std::strerror(error));
+    }
+    if (got == 0) break;
     const char* p = buf.data();
     const char* end = p + got;
     while (p < end) {
@@ -86,14 +103,13 @@ void read_coordinates(std::FILE* in, Tables& t) {
       }
       len += static_cast<std::size_t>(stop - p);
       if (lf == nullptr) break;
-      if (len < kRecordLength) std::memset(rec + len, ' ', kRecordLength - len);
-      take_record(std::string_view(rec, kRecordLength), t, chold);
-      len = 0;
+      if (!take_record(record(), t, chold)) return;
       p = lf + 1;
     }
   }
-  // A last line without line feed counts only when it reached column 80.
-  if (len >= kRecordLength) take_record(std::string_view(rec, kRecordLength), t, chold);
+  // A last line without its line feed is a line like any other; nothing
+  // after the last line feed is no line.
+  if (len > 0) take_record(record(), t, chold);
 }
 
 }  // namespace hbond

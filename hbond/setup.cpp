@@ -73,8 +73,8 @@ void write_usage(std::ostream& out) {
   for (const char* line : kBanner) out << line << '\n';
 }
 
-bool parse_arguments(const std::vector<std::string>& args, Dst& dst,
-                     std::string& filenm) {
+Parsed parse_arguments(const std::vector<std::string>& args, Dst& dst,
+                       std::string& filenm) {
   const std::size_t narg = args.size();
   for (std::size_t n = 0; n < narg; ++n) {
     const std::string& arg = args[n];
@@ -91,13 +91,13 @@ bool parse_arguments(const std::vector<std::string>& args, Dst& dst,
       else if (is_option(w, 'P', 'P'))
         dst.ippflg = 1;
       else
-        return false;
+        return w == "h" || w == "-help" ? Parsed::help : Parsed::unknown;
     } else if (n == 0 || args[n - 1].empty() || args[n - 1][0] != '-') {
       filenm = arg;
       while (!filenm.empty() && filenm.back() == ' ') filenm.pop_back();
     }
   }
-  return true;
+  return Parsed::run;
 }
 
 std::string parameter_line(const Dst& dst, const std::string& filenm) {

@@ -12,11 +12,19 @@ namespace hbond {
 // The 25-line usage banner.
 void write_usage(std::ostream& out);
 
+// What the command line asks for.
+enum class Parsed {
+  run,      // a run on `filenm`
+  help,     // the usage banner, asked for with -h or --help
+  unknown,  // the usage banner, after an option word the program does not know
+};
+
 // Parses the arguments into `dst` and `filenm` (left empty when no argument
-// names a file). Returns false when the usage banner is due. A value word is
-// read when its option is met; a bad one throws FatalError.
-bool parse_arguments(const std::vector<std::string>& args, Dst& dst,
-                     std::string& filenm);
+// names a file). The first option word that is not one of the four ends the
+// parse. A value word is read when its option is met; a bad one throws
+// FatalError.
+Parsed parse_arguments(const std::vector<std::string>& args, Dst& dst,
+                       std::string& filenm);
 
 // The parameter line of standard output.
 std::string parameter_line(const Dst& dst, const std::string& filenm);

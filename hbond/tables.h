@@ -21,7 +21,8 @@ struct Atom {
   Name3 res{};    // residue name
   Name3 atm{};    // atom name (input columns 14-16)
   char chn = ' '; // chain identifier
-  char col13 = ' ';  // input column 13: 'H' marks a four-character hydrogen name
+  char col13 = ' ';  // input column 13: 'H' marks a four-character hydrogen name;
+                     // the model file writes it back
 };
 
 // Atoms in input order, addressed by 1-based index.

@@ -1,6 +1,9 @@
 #include "zelvorant.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "donors.h"
 #include "files.h"
@@ -18,6 +21,8 @@ struct InputCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// The course of one run up to its end; standard output is checked after
+// every phase that writes to it, and by the caller once more at the end.
 int run(const std::vector<std::string>& args, std::ostream& out,
         const RunOptions& options) {
   Tables t;
@@ -27,9 +32,15 @@ int run(const std::vector<std::string>& args, std::ostream& out,
     return 0;
   }
   std::string filenm;
-  if (!parse_arguments(args, t.dst, filenm)) {
-    write_usage(out);
-    return 0;
+  switch (parse_arguments(args, t.dst, filenm)) {
+    case Parsed::run:
+      break;
+    case Parsed::help:
+      write_usage(out);
+      return 0;
+    case Parsed::unknown:
+      write_usage(out);
+      return 1;
   }
   out << parameter_line(t.dst, filenm) << '\n';
   const RunStamp stamp = current_stamp();
@@ -38,22 +49,43 @@ int run(const std::vector<std::string>& args, std::ostream& out,
   std::unique_ptr<std::FILE, InputCloser> in(open_input(filenm));
   if (!in) {
     out << FreeLine().text("UNABLE TO OPEN THE DESIRED FILE").str() << '\n';
-    return 0;
+    return 1;
   }
   OutputFile model(base + "_HB.pdb");
   OutputFile report(base + "_HB.out");
   for (const std::string& line : run_header(filenm, stamp))
     report.stream() << line << '\n';
+  report.check();
+  check_written(out);
 
   read_coordinates(in.get(), t);
   in.reset();
 
   protein_pass(t, out);
+  check_written(out);
   write_report(t, report.stream(), out);
+  report.check();
+  check_written(out);
   write_model(t, model.stream());
+  model.check();
   out << FreeLine().text("No of chains present in the file").integer(t.dst.nchain).str()
       << '\n';
+  check_written(out);
+  report.close();
+  model.close();
   return 0;
+}
+
+// The end of a failed run: what standard output holds so far is handed on,
+// then the diagnostic.
+int failed(std::ostream& out, std::ostream& err, const char* what, const char* reason) {
+  try {
+    out.flush();
+  } catch (...) {
+    // A stream that throws on errors has nothing more to give here.
+  }
+  err << what << reason << '\n';
+  return 1;
 }
 
 }  // namespace
@@ -61,11 +93,16 @@ int run(const std::vector<std::string>& args, std::ostream& out,
 int zelvorant(const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err, const RunOptions& options) {
   try {
-    return run(args, out, options);
+    const int status = run(args, out, options);
+    check_written(out);
+    return status;
   } catch (const FatalError& e) {
-    out.flush();
-    err << e.what() << '\n';
-    return 1;
+    return failed(out, err, "", e.what());
+  } catch (const std::bad_alloc&) {
+    // Nothing here may allocate: the message is written piece by piece.
+    return failed(out, err, "memory: ", std::strerror(ENOMEM));
+  } catch (const std::exception& e) {
+    return failed(out, err, "error: ", e.what());
   }
 }
 

@@ -15,9 +15,12 @@ struct RunOptions {
 };
 
 // Runs the whole job on `args` (the program name excluded): standard output
-// goes to `out`, a fatal error's diagnostic to `err`. Returns the exit status:
-// 0 at the usage banner, the open failure and the normal end, 1 after a fatal
-// error.
+// goes to `out`, a fatal error's diagnostic to `err`. `out` is flushed and
+// checked before the function returns; a lost write to it, to the report or
+// to the model file is a fatal error. Returns the exit status: 0 at the
+// normal end and at the usage banner asked for (no argument, -h, --help); 1
+// at the usage banner after an unknown option word, at the open failure, and
+// after a fatal error (running out of memory included).
 int zelvorant(const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err, const RunOptions& options = {});
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,7 +201,7 @@ TEST(Reader, RecordsAtAnyOffsetOfALargeFile) {
     ASSERT_EQ(t.prot.count(), 1);
     expect_atom(t.prot(1), "CA ", "GLY", 'A', 7, 1.0f, 2.0f, 3.0f);
     EXPECT_EQ(read_bytes(head + atom).prot.count(), 1);
-    EXPECT_EQ(read_bytes(head + atom.substr(0, 79)).prot.count(), 0);
+    EXPECT_EQ(read_bytes(head + atom.substr(0, 54)).prot.count(), 1);
   }
 }
 
@@ -206,15 +209,19 @@ TEST(Reader, LastLineWithoutLineFeed) {
   const std::string first = gly(1, 'A') + "\n";
   const std::string last = gly(2, 'A');  // 66 characters
   const std::vector<std::pair<std::string, int>> cases = {
-      {first + last, 1},
-      {first + padded(last, 79), 1},
+      {first + last, 2},
+      {first + last.substr(0, 54), 2},
+      {first + padded(last, 79), 2},
       {first + padded(last, 80), 2},
       {first + padded(last, 81), 2},
       {first + padded(last, 5000, 'x'), 2},
-      {first + last + "\r", 1},
+      {first + last + "\r", 2},
       {first + last + "\n", 2},
+      {first + last + "\n\n", 2},
       {padded(last, 80), 1},
-      {padded(last, 79), 0},
+      {padded(last, 79), 1},
+      {"ATOM      1  N   ALA", 1},  // blank-filled like any short line
+      {first + " ", 1},
   };
   for (const auto& [text, atoms] : cases) {
     SCOPED_TRACE(text.size());
@@ -268,15 +275,93 @@ TEST(Reader, EmptyAndUnreadableInputs) {
   t = read_bytes(junk);
   EXPECT_EQ(t.prot.count() + t.nucl.count(), 0);
 
-  // A read error ends the input like its end: here the reads of a directory.
+  // Reading a directory fails: that is an error, not an empty file.
   TempDir dir;
   File f(std::fopen(dir.path().c_str(), "rb"));
   if (!f) GTEST_SKIP() << "this system does not open a directory as a file";
   Tables u;
-  u.dst.nchain = 5;
-  hbond::read_coordinates(f.get(), u);
-  EXPECT_EQ(u.prot.count(), 0);
-  EXPECT_EQ(u.dst.nchain, 0);
+  try {
+    hbond::read_coordinates(f.get(), u);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), "read: Is a directory");
+  }
+}
+
+// A stream that gives `data` and then fails with `error`.
+struct FailingSource {
+  std::string data;
+  int error;
+  std::size_t at = 0;
+
+  static ssize_t read(void* cookie, char* buf, std::size_t size) {
+    auto* s = static_cast<FailingSource*>(cookie);
+    if (s->at == s->data.size()) {
+      errno = s->error;
+      return -1;
+    }
+    const std::size_t n = std::min(size, s->data.size() - s->at);
+    std::memcpy(buf, s->data.data() + s->at, n);
+    s->at += n;
+    return static_cast<ssize_t>(n);
+  }
+};
+
+TEST(Reader, ReadErrorIsFatalWhereverItComes) {
+  // The atoms before the error are never used: the run ends there.
+  const std::string atoms = gly(1, 'A') + "\n" + gly(2, 'B') + "\n";
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", EIO},
+      {atoms, EIO},
+      {atoms.substr(0, 70), ENXIO},  // inside a line
+      {atoms + std::string(200000, 'R'), EIO},  // after several full buffers
+  };
+  for (const auto& [data, error] : cases) {
+    SCOPED_TRACE(data.size());
+    FailingSource src{data, error};
+    cookie_io_functions_t io{&FailingSource::read, nullptr, nullptr, nullptr};
+    File f(fopencookie(&src, "r", io));
+    ASSERT_TRUE(f);
+    Tables t;
+    try {
+      hbond::read_coordinates(f.get(), t);
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("read: ") + std::strerror(error));
+    }
+  }
+}
+
+TEST(Reader, OnlyTheFirstModelIsRead) {
+  const std::string a = gly(1, 'A') + "\n", b = gly(2, 'B') + "\n";
+  const std::string dna = atom_line(3, " P  ", " DA", 'C', 1, 0, 0, 0) + "\n";
+  const std::string water = "HETATM    4  O   HOH W   1       0.000   0.000   0.000\n";
+  const std::string hoh = atom_line(5, " O  ", "HOH", 'W', 1, 0, 0, 0) + "\n";
+  struct Case {
+    std::string what;
+    std::string text;
+    int prot, nucl;
+  };
+  const std::vector<Case> cases = {
+      {"ENDMDL after an atom", a + "ENDMDL\n" + b, 1, 0},
+      {"after a nucleic-acid atom", dna + "ENDMDL\n" + a, 0, 1},
+      {"ENDMDL first", "ENDMDL\n" + a + "ENDMDL\n" + b, 1, 0},
+      {"after lines not taken", water + hoh + "ENDMDL\n" + a + b, 2, 0},
+      {"columns after 6 do not matter", a + "ENDMDL      2 x\n" + b, 1, 0},
+      {"without its line feed", a + "ENDMDL", 1, 0},
+      {"cut short", a + "ENDMD\n" + b, 2, 0},
+      {"lower case", a + "endmdl\n" + b, 2, 0},
+      {"not in column 1", a + " ENDMDL\n" + b, 2, 0},
+      {"TER and END do not end it", a + "TER\nEND\n" + b, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Tables t = read_bytes(c.text);
+    EXPECT_EQ(t.prot.count(), c.prot);
+    EXPECT_EQ(t.nucl.count(), c.nucl);
+  }
+  // A later model's line with a bad field is never read.
+  EXPECT_EQ(read_bytes(a + "ENDMDL\nATOM      1  N   ALA A   x\n").prot.count(), 1);
 }
 
 // ----------------------------------------------------------- chain count

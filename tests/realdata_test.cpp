@@ -24,6 +24,7 @@ namespace {
 // The input as the coordinate reader takes it.
 
 struct InputAtom {
+  char col13;            // column 13, written back in the model file
   std::string atm, res;  // atom name (columns 14-16), residue name of its set
   char chn;
   int nr;
@@ -58,21 +59,18 @@ Input read_input(const std::string& text) {
   Input in;
   char chold = ' ';
   std::size_t start = 0;
-  // The whole file is read, however many lines it has.
+  // The file is read, however many lines it has, up to the end of its
+  // first model; a last line without line feed counts too.
   while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    std::string line;
-    if (lf == std::string::npos) {
-      line = text.substr(start);
-      start = text.size();
-      if (line.size() < 80) break;  // a cut-off last line is not examined
-    } else {
-      line = text.substr(start, lf - start);
-      start = lf + 1;
-    }
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) lf = text.size();
+    std::string line = text.substr(start, lf - start);
+    start = lf + 1;
     line.resize(80, ' ');
+    if (line.compare(0, 6, "ENDMDL") == 0 && !(in.prot.empty() && in.nucl.empty())) break;
     if (line.compare(0, 4, "ATOM") != 0 || line[26] != ' ') continue;
-    InputAtom a{line.substr(13, 3),
+    InputAtom a{line[12],
+                line.substr(13, 3),
                 "",
                 line[21],
                 integer(line.substr(22, 4)),
@@ -281,7 +279,7 @@ void check_run(const std::string& pdb, const std::string& mode) {
       }
       const InputAtom& a = atoms < natp ? in.prot[atoms] : in.nucl[atoms - natp];
       ++atoms;
-      if (line.compare(11, 2, "  ") != 0 || line[16] != ' ' || line[20] != ' ' ||
+      if (line[11] != ' ' || line[12] != a.col13 || line[16] != ' ' || line[20] != ' ' ||
           line.compare(26, 4, "    ") != 0 || line.substr(13, 3) != a.atm ||
           line.substr(17, 3) != a.res || line[21] != a.chn || integer(line.substr(22, 4)) != a.nr ||
           std::fabs(coordinate(line.substr(30, 8)) - a.x) > 0.0006 ||

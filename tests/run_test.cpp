@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,14 +157,24 @@ void expect_normal_run(const RunResult& r, const std::string& dir, const std::st
 // ------------------------------------------------------------- the banner
 
 TEST(RunEnds, UsageBannerOnly) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"-X"}, {"-HA", "-10", "x.pdb"}, {"-HB3", "x.pdb"}, {"x.pdb", "-HB", "2", "-pq"}};
-  for (const auto& args : cases) {
+  // Status 0 only when the banner was asked for.
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{}, 0},
+      {{"-h"}, 0},
+      {{"--help"}, 0},
+      {{"x.pdb", "-h"}, 0},
+      {{"-X"}, 1},
+      {{"-HA", "-10", "x.pdb"}, 1},
+      {{"-HB3", "x.pdb"}, 1},
+      {{"x.pdb", "-HB", "2", "-pq"}, 1},
+      {{"-help"}, 1},
+  };
+  for (const auto& [args, status] : cases) {
     SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
     TempDir dir;
     write_file(dir.file("x.pdb"), joined(kAtoms));
     const RunResult r = run_program(dir.path(), args);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, status);
     EXPECT_EQ(r.out, banner());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(tree(dir.path()), std::set<std::string>{"x.pdb"});
@@ -172,7 +183,7 @@ TEST(RunEnds, UsageBannerOnly) {
 
 // ------------------------------------------------------- the open failure
 
-TEST(RunEnds, OpenFailureLeavesOldOutputsAlone) {
+TEST(RunEnds, OpenFailureFailsAndLeavesOldOutputsAlone) {
   struct Case {
     std::string what;
     std::vector<std::string> args;
@@ -199,7 +210,7 @@ TEST(RunEnds, OpenFailureLeavesOldOutputsAlone) {
     const std::set<std::string> before = tree(dir.path());
 
     const RunResult r = run_program(dir.path(), c.args);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, params(c.shown_name) + "\n" + kUnable + "\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(tree(dir.path()), before);
@@ -356,18 +367,74 @@ TEST(RunOutputs, ValueBeyondSinglePrecision) {
                     kModel, 2, "*****");
 }
 
-TEST(RunOutputs, UnwritableStandardOutputGoesUnnoticed) {
+// ----------------------------------------------------------- lost writes
+
+TEST(RunEnds, LostWriteIsFatal) {
   if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string kFull = "write: No space left on device";
+  std::string counts;
+  for (const std::string& c : kZeroCounts) counts += c + "\n";
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::string full;      // the output that goes to /dev/full: a file name or "stdout"
+    std::string out;       // standard output, when it is not the full one
+    int report_lines;      // of x_HB.out when it is a file of the run; -1: none made
+    std::string model;     // x_HB.pdb when it is a file of the run; "-": none made
+  };
+  const std::vector<Case> cases = {
+      // Ends where the header is checked; the model file was opened but not written.
+      {"report", {"x.pdb"}, "x_HB.out", params("x.pdb") + "\n", -1, ""},
+      // Ends after the model file, before the chain-count line.
+      {"model file", {"x.pdb"}, "x_HB.pdb", params("x.pdb") + "\n" + counts, 5 + 23, "-"},
+      {"standard output", {"x.pdb"}, "stdout", "", 5, ""},
+      {"standard output, banner asked for", {"-h"}, "stdout", "", -1, "-"},
+      {"standard output, missing input", {"y.pdb"}, "stdout", "", -1, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    const bool to_stdout = c.full == "stdout";
+    if (!to_stdout) {
+      ASSERT_EQ(symlink("/dev/full", dir.file(c.full).c_str()), 0);
+    }
+    const RunResult r = run_program(dir.path(), c.args, to_stdout ? "/dev/full" : "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(first_line(r.err), kFull);
+    EXPECT_EQ(r.out, c.out);
+    if (c.full != "x_HB.out") {
+      if (c.report_lines < 0) {
+        EXPECT_FALSE(file_exists(dir.file("x_HB.out")));
+      } else {
+        const std::vector<std::string> lines = split_lines(read_file(dir.file("x_HB.out")));
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.report_lines));
+        expect_header(lines, "x.pdb");
+      }
+    }
+    if (c.full != "x_HB.pdb") {
+      if (c.model == "-") {
+        EXPECT_FALSE(file_exists(dir.file("x_HB.pdb")));
+      } else {
+        EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.model);
+      }
+    }
+  }
+}
+
+TEST(RunEnds, ReadErrorIsFatal) {
+  // /proc/self/mem opens as a file, and reading its first page fails.
+  if (!file_exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
   TempDir dir;
-  write_file(dir.file("x.pdb"), joined(kAtoms));
-  const std::string cmd =
-      "cd '" + dir.path() + "' && '" + ZELVORANT_EXE + "' x.pdb >/dev/full 2>err </dev/null";
-  const int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0);
-  EXPECT_EQ(read_file(dir.file("err")), "");
-  EXPECT_EQ(read_file(dir.file("x_HB.pdb")), joined(kModel));
-  EXPECT_EQ(split_lines(read_file(dir.file("x_HB.out"))).size(), 5u + 23u);
+  ASSERT_EQ(symlink("/proc/self/mem", dir.file("x.pdb").c_str()), 0);
+  const RunResult r = run_program(dir.path(), {"x.pdb"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(first_line(r.err), "read: Input/output error");
+  EXPECT_EQ(r.out, params("x.pdb") + "\n");
+  const std::vector<std::string> report = split_lines(read_file(dir.file("x_HB.out")));
+  EXPECT_EQ(report.size(), 5u);
+  expect_header(report, "x.pdb");
+  EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
 }
 
 // ----------------------------------------------------------- bad inputs
@@ -408,10 +475,9 @@ TEST(RunInputs, EveryInputEndsNormally) {
       {"binary bytes", junk, {}, 0},
       {"CRLF line ends", crlf, kModel, 2},
       {"lines of 10000 characters", long_lines, kModel, 2},
-      {"no final line feed",
-       plain.substr(0, plain.size() - 1),
-       {kModel[0], kModel[1], kModel[2]},
-       2},
+      {"no final line feed", plain.substr(0, plain.size() - 1), kModel, 2},
+      {"last line of 54 columns without line feed",
+       joined({kAtoms[0], kAtoms[1], kAtoms[2]}) + kAtoms[3].substr(0, 54), kModel, 2},
       {"NUL byte in an atom name",
        joined({nul_name, kAtoms[1]}),
        {std::string("ATOM      1  C") + '\0' + "  GLY A   1       1.000   2.000   3.000",
@@ -436,6 +502,53 @@ TEST(RunInputs, EveryInputEndsNormally) {
     expect_normal_run(run_program(dir.path(), {"x.pdb"}), dir.path(), "x.pdb", "x", c.model,
                       c.nchain);
   }
+}
+
+TEST(RunInputs, OnlyTheFirstModelIsRead) {
+  const std::string het = "HETATM    9 ZN    ZN A 100       0.000   0.000   0.000\n";
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> model;
+    int nchain;
+  };
+  const std::vector<Case> cases = {
+      {"two models",
+       "MODEL        1\n" + joined({kAtoms[0], kAtoms[3]}) + "ENDMDL\nMODEL        2\n" +
+           joined({kAtoms[1], kAtoms[2]}) + "ENDMDL\nEND\n",
+       {kModel[0], "ATOM      2  C1' DA  C   4      31.000   2.000   3.000"},
+       1},
+      {"a first model of nucleic acid only",
+       "MODEL        1\n" + joined({kAtoms[3]}) + "ENDMDL\n" + joined({kAtoms[0]}),
+       {"ATOM      1  C1' DA  C   4      31.000   2.000   3.000"},
+       0},
+      // A bare model around HETATM lines before the atoms ends nothing.
+      {"a model without ATOM records",
+       "MODEL        1\n" + het + "ENDMDL\n" + joined(kAtoms) + "ENDMDL\n", kModel, 2},
+      {"ENDMDL in lower case is no end", joined({kAtoms[0], kAtoms[1]}) + "endmdl\n" +
+           joined({kAtoms[2], kAtoms[3]}), kModel, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), c.bytes);
+    expect_normal_run(run_program(dir.path(), {"x.pdb"}), dir.path(), "x.pdb", "x", c.model,
+                      c.nchain);
+  }
+}
+
+TEST(RunOutputs, ModelFileKeepsColumnThirteen) {
+  // An input hydrogen with a four-character name, and RNA's HO2', stay
+  // hydrogens in the model file instead of turning into D21 and a second O2'.
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined({atom_line(1, "HD21", "ASN", 'A', 3, 1, 2, 3),
+                                        atom_line(2, "HO2'", "  A", 'C', 4, 4, 5, 6),
+                                        atom_line(3, " O2'", "  A", 'C', 4, 7, 8, 9)}));
+  expect_normal_run(run_program(dir.path(), {"x.pdb"}), dir.path(), "x.pdb", "x",
+                    {"ATOM      1 HD21 ASN A   3       1.000   2.000   3.000",
+                     "ATOM      2 HO2'  A  C   4       4.000   5.000   6.000",
+                     "ATOM      3  O2'  A  C   4       7.000   8.000   9.000"},
+                    1);
 }
 
 // A real file with CRLF line ends reads as its LF copy does.

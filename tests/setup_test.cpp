@@ -14,6 +14,7 @@
 
 using hbond::Dst;
 using hbond::FatalError;
+using hbond::Parsed;
 using testing_support::split_lines;
 
 namespace {
@@ -75,7 +76,7 @@ TEST(ParseArguments, ParametersAndFileName) {
     SCOPED_TRACE(joined(c.args));
     Dst dst;
     std::string filenm;
-    ASSERT_TRUE(hbond::parse_arguments(c.args, dst, filenm));
+    ASSERT_EQ(hbond::parse_arguments(c.args, dst, filenm), Parsed::run);
     EXPECT_EQ(dst.hbcut, c.hbcut);
     EXPECT_EQ(dst.hacut, c.hacut);
     EXPECT_EQ(dst.nhcut, c.nhcut);
@@ -94,7 +95,7 @@ TEST(ParseArguments, EveryCaseOfTheFourOptionWords) {
       SCOPED_TRACE(spelled);
       Dst dst;
       std::string filenm;
-      ASSERT_TRUE(hbond::parse_arguments({"-" + spelled, "7", "x.pdb"}, dst, filenm));
+      ASSERT_EQ(hbond::parse_arguments({"-" + spelled, "7", "x.pdb"}, dst, filenm), Parsed::run);
       EXPECT_EQ(dst.hbcut, w == "HB" ? 7.0f : 3.0f);
       EXPECT_EQ(dst.hacut, w == "HA" ? 7.0f : 90.0f);
       EXPECT_EQ(dst.nhcut, w == "NH" ? 7.0f : 3.5f);
@@ -105,24 +106,37 @@ TEST(ParseArguments, EveryCaseOfTheFourOptionWords) {
 }
 
 TEST(ParseArguments, UnknownOptionWordCallsForTheBanner) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"-X"},
-      {"-HA", "-10", "x.pdb"},  // -10 is read as a value, then met as an option word
-      {"-HB3", "x.pdb"},
-      {"-", "x.pdb"},
-      {"--HB", "2", "x.pdb"},
-      {"-HBB", "2", "x.pdb"},
-      {"-H", "x.pdb"},
-      {"-hb" + blanks(16) + "z", "2", "x.pdb"},  // column 20 is part of the word
-      {"x.pdb", "-HB", "2", "-pq"},
+  // The banner is asked for only by -h and --help; any other word it does
+  // not know is a mistake of the caller.
+  const Parsed H = Parsed::help, U = Parsed::unknown;
+  const std::vector<std::pair<std::vector<std::string>, Parsed>> cases = {
+      {{"-X"}, U},
+      {{"-HA", "-10", "x.pdb"}, U},  // -10 is read as a value, then met as an option word
+      {{"-HB3", "x.pdb"}, U},
+      {{"-", "x.pdb"}, U},
+      {{"--HB", "2", "x.pdb"}, U},
+      {{"-HBB", "2", "x.pdb"}, U},
+      {{"-H", "x.pdb"}, U},
+      {{"-hb" + blanks(16) + "z", "2", "x.pdb"}, U},  // column 20 is part of the word
+      {{"x.pdb", "-HB", "2", "-pq"}, U},
       // The banner comes as soon as the word is met, before later values are read.
-      {"x.pdb", "-X", "-HB", "abc"},
+      {{"x.pdb", "-X", "-HB", "abc"}, U},
+      {{"-h"}, H},
+      {{"--help"}, H},
+      {{"x.pdb", "-h"}, H},
+      {{"-HB", "2", "--help", "x.pdb"}, H},
+      {{"-h", "-X"}, H},
+      {{"-X", "-h"}, U},
+      {{"-help"}, U},
+      {{"--h"}, U},
+      {{"--HELP"}, U},
+      {{"---help"}, U},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, want] : cases) {
     SCOPED_TRACE(joined(args));
     Dst dst;
     std::string filenm;
-    EXPECT_FALSE(hbond::parse_arguments(args, dst, filenm));
+    EXPECT_EQ(hbond::parse_arguments(args, dst, filenm), want);
   }
 }
 
@@ -169,7 +183,7 @@ TEST(ParseArguments, ManyArguments) {
   args.push_back("last.pdb");
   Dst dst;
   std::string filenm;
-  ASSERT_TRUE(hbond::parse_arguments(args, dst, filenm));
+  ASSERT_EQ(hbond::parse_arguments(args, dst, filenm), Parsed::run);
   EXPECT_EQ(dst.hbcut, 498.0f);
   EXPECT_EQ(dst.nhcut, 499.0f);
   EXPECT_EQ(filenm, "last.pdb");
@@ -219,7 +233,7 @@ TEST(ParameterLine, Layout) {
 TEST(ParameterLine, FromTheCommandLine) {
   Dst dst;
   std::string filenm;
-  ASSERT_TRUE(hbond::parse_arguments({"-PP", "x.pdb"}, dst, filenm));
+  ASSERT_EQ(hbond::parse_arguments({"-PP", "x.pdb"}, dst, filenm), Parsed::run);
   const std::string line = hbond::parameter_line(dst, filenm);
   EXPECT_EQ(line.size(), 112u);
   EXPECT_EQ(line, " HB dist 3.00 HB angle  90.00 Heavy Atom Dist 3.50 Input File " + blanks(50));

@@ -62,11 +62,13 @@ class InDirectory {
 
 }  // namespace
 
-RunResult run_program(const std::string& dir, const std::vector<std::string>& args) {
+RunResult run_program(const std::string& dir, const std::vector<std::string>& args,
+                      const std::string& stdout_to) {
   TempDir capture;
   std::string cmd = "cd " + quote(dir) + " && " + quote(ZELVORANT_EXE);
   for (const std::string& a : args) cmd += " " + quote(a);
-  cmd += " >" + quote(capture.file("out")) + " 2>" + quote(capture.file("err")) + " </dev/null";
+  cmd += " >" + quote(stdout_to.empty() ? capture.file("out") : stdout_to) + " 2>" +
+         quote(capture.file("err")) + " </dev/null";
   const int raw = std::system(cmd.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -29,8 +29,10 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the built program with `args` in directory `dir`.
-RunResult run_program(const std::string& dir, const std::vector<std::string>& args);
+// Runs the built program with `args` in directory `dir`. Standard output is
+// captured, or sent to `stdout_to` when that is given (and `out` stays empty).
+RunResult run_program(const std::string& dir, const std::vector<std::string>& args,
+                      const std::string& stdout_to = "");
 // Runs the library's run function in-process, in directory `dir`.
 RunResult run_in_process(const std::string& dir, const std::vector<std::string>& args,
                          hbond::Search search = hbond::Search::grid);
