@@ -7,7 +7,12 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
 #include <ostream>
+
+// Every float operation must round to float as it goes, not to a wider type.
+static_assert(FLT_EVAL_METHOD == 0,
+              "float arithmetic must be evaluated in float (FLT_EVAL_METHOD 0)");
 
 namespace geometry {
 

@@ -1,0 +1,129 @@
+// Whole runs of the program on examples/1a1f.pdb against the outputs kept in
+// tests/golden/, byte for byte: a change of a last digit anywhere (a fused
+// multiply-add, a reordered sum) fails here without any data outside the
+// repository. tests/golden/regenerate writes them again when a change of the
+// output is meant; this test never does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kGolden = std::string(ZELVORANT_SOURCE_DIR) + "/tests/golden/";
+
+// Lines 2 and 3 of the report (user and host, date) differ between runs.
+const std::set<std::size_t> kReportMasked = {2, 3};
+
+// Lines as separated by '\n', so that a missing final line feed is an empty
+// last line short.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const auto lf = text.find('\n', start);
+    lines.push_back(text.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
+    if (lf == std::string::npos) return lines;
+    start = lf + 1;
+  }
+}
+
+// The first line (1-based) where `got` differs from `want`, the lines in
+// `masked` aside, as "line N: expected ... got ..."; nothing when equal.
+std::optional<std::string> first_difference(const std::string& want, const std::string& got,
+                                            const std::set<std::size_t>& masked = {}) {
+  const std::vector<std::string> w = lines_of(want), g = lines_of(got);
+  for (std::size_t i = 0; i < std::max(w.size(), g.size()); ++i) {
+    if (masked.count(i + 1) != 0) continue;
+    if (i < w.size() && i < g.size() && w[i] == g[i]) continue;
+    const auto show = [i](const std::vector<std::string>& v) {
+      return i < v.size() ? testing::PrintToString(v[i]) : std::string("(end of file)");
+    };
+    return "line " + std::to_string(i + 1) + ":\n  expected " + show(w) + "\n  got      " + show(g);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TEST(GoldenComparison, FindsTheFirstDifferingLine) {
+  struct Case {
+    const char* what;
+    std::string want, got;
+    std::set<std::size_t> masked;
+    std::optional<std::string> diff;
+  };
+  const std::vector<Case> cases = {
+      {"equal", "a\nb\n", "a\nb\n", {}, std::nullopt},
+      {"last digit",
+       "x\n  174.526\ny\n",
+       "x\n  174.527\ny\n",
+       {},
+       "line 2:\n  expected \"  174.526\"\n  got      \"  174.527\""},
+      {"masked lines differ", "h\nuser\ndate\nz\n", "h\nother\nlater\nz\n", {2, 3}, std::nullopt},
+      {"difference after the masked lines",
+       "h\nu\nd\nz\n",
+       "h\nU\nD\nZ\n",
+       {2, 3},
+       "line 4:\n  expected \"z\"\n  got      \"Z\""},
+      {"trailing blank", "a \n", "a\n", {}, "line 1:\n  expected \"a \"\n  got      \"a\""},
+      {"no final line feed", "a\n", "a", {}, "line 2:\n  expected \"\"\n  got      (end of file)"},
+      {"one line more", "a\n", "a\nb\n", {}, "line 2:\n  expected \"\"\n  got      \"b\""},
+      {"empty output", "a\n", "", {}, "line 1:\n  expected \"a\"\n  got      \"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(first_difference(c.want, c.got, c.masked), c.diff);
+  }
+}
+
+// Each case folder of tests/golden/ holds the arguments (one per line) and the
+// standard output, report and model file of that run.
+class Golden : public testing::TestWithParam<const char*> {};
+
+TEST_P(Golden, RunWritesExactlyTheKeptOutputs) {
+  const std::string folder = kGolden + GetParam() + "/";
+  ASSERT_TRUE(file_exists(folder + "args")) << "missing golden folder " << folder;
+  const std::vector<std::string> args = split_lines(read_file(folder + "args"));
+
+  TempDir dir;
+  write_file(dir.file("1a1f.pdb"),
+             read_file(std::string(ZELVORANT_SOURCE_DIR) + "/examples/1a1f.pdb"));
+  const RunResult r = run_program(dir.path(), args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+
+  struct Output {
+    std::string name, got;
+    std::set<std::size_t> masked;
+  };
+  const std::vector<Output> outputs = {
+      {"stdout", r.out, {}},
+      {"1a1f_HB.out", read_file(dir.file("1a1f_HB.out")), kReportMasked},
+      {"1a1f_HB.pdb", read_file(dir.file("1a1f_HB.pdb")), {}},
+  };
+  for (const Output& o : outputs) {
+    const std::string want = folder + o.name;
+    ASSERT_TRUE(file_exists(want)) << "missing golden file " << want;
+    if (o.name != "stdout") {
+      EXPECT_TRUE(file_exists(dir.file(o.name))) << o.name << " not written";
+    }
+    if (const auto diff = first_difference(read_file(want), o.got, o.masked)) {
+      ADD_FAILURE() << GetParam() << "/" << o.name << " differs from tests/golden at " << *diff;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, Golden, testing::Values("1a1f", "1a1f-PP"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
