@@ -5,6 +5,12 @@
 //   zelvorant_bench --data DIR --exe ZELVORANT [--gemmi PATH|none]
 //                   [--plain-max COPIES] [--reps N]
 //
+// Exits 0 when every judged target is met, 1 when one is missed, 2 on a usage
+// or set-up error. The scale targets are judged on the executable, which is
+// what users run and which starts afresh at every size; the in-process figures
+// (the library called over and over in this one process) are printed for
+// information only.
+//
 // Helper modes, run as child processes by the benchmark itself:
 //   zelvorant_bench read-once FILE    reads FILE with the program's reader
 //   zelvorant_bench peak-rss OUT CMD...
@@ -20,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +36,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -48,6 +56,11 @@ double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// A failure to set up or run what is measured: no verdict can be given.
+struct SetupError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -55,10 +68,7 @@ struct FileCloser {
 // One read of the whole file into fresh tables; returns the atom counts.
 std::pair<int, int> read_once(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-  if (!in) {
-    std::cerr << "cannot open " << path << '\n';
-    std::exit(2);
-  }
+  if (!in) throw SetupError("cannot open " + path);
   hbond::Tables t;
   hbond::read_coordinates(in.get(), t);
   return {t.prot.count(), t.nucl.count()};
@@ -114,10 +124,7 @@ Timing time_run(const std::string& path, const std::vector<std::string>& options
     const double c0 = cpu_now();
     const int status = hbond::zelvorant(args, out, err, opt);
     r.add(seconds_since(t0), cpu_now() - c0);
-    if (status != 0) {
-      std::cerr << "run failed on " << path << ": " << err.str();
-      std::exit(2);
-    }
+    if (status != 0) throw SetupError("the run failed on " + path + ": " + err.str());
   }
   return r;
 }
@@ -250,63 +257,208 @@ void print_table(const std::vector<Row>& rows, bool cpu, bool have_gemmi) {
               "read", "run plain", "run index", "plain -PP", "index -PP", "process", "proc -PP",
               "gemmi");
   for (const Row& r : rows)
-    std::printf("%-16s %7d %7d %7s %9s %9s %9s %9s %9s %9s %9s\n", r.name.c_str(), r.natp,
-                r.natn, ms(pick(r.read, cpu)).c_str(), ms(pick(r.plain[0], cpu)).c_str(),
+    std::printf("%-16s %7d %7d %7s %9s %9s %9s %9s %9s %9s %9s\n", r.name.c_str(), r.natp, r.natn,
+                ms(pick(r.read, cpu)).c_str(), ms(pick(r.plain[0], cpu)).c_str(),
                 ms(pick(r.grid[0], cpu)).c_str(), ms(pick(r.plain[1], cpu)).c_str(),
                 ms(pick(r.grid[1], cpu)).c_str(), ms(pick(r.proc[0], cpu)).c_str(),
                 ms(pick(r.proc[1], cpu)).c_str(),
                 have_gemmi ? ms(pick(r.gemmi, cpu)).c_str() : "skipped");
 }
 
-int usage() {
-  std::cerr << "usage: zelvorant_bench --data DIR --exe ZELVORANT [--gemmi PATH|none]"
-               " [--plain-max COPIES] [--reps N]\n";
-  return 2;
+// The targets. The scale targets are judged on the program as a process.
+constexpr double kMaxDoubling = 2.3;   // time ratio from each array size to twice it
+constexpr double kMaxExponent = 1.1;   // e of time ~ atoms^e, fitted from x1 to x16
+constexpr double kMaxOverGemmi = 1.0;  // process time over gemmi contact's
+constexpr double kMaxRunOverRead = 3.0;
+constexpr double kMaxPeakOverRead = 3.0;
+// Fewer runs leave the best of them too exposed to other work on the machine.
+constexpr int kMinReps = 5;
+
+// A derived figure that cannot be had because a measurement is missing (a
+// missing time or size is -1).
+const double kMissing = std::nan("");
+
+double ratio(double a, double b) { return a > 0 && b > 0 ? a / b : kMissing; }
+
+// The exponent e of y ~ x^e: the slope of the least-squares line of log y on
+// log x.
+double fitted_exponent(const std::vector<double>& x, const std::vector<double>& y) {
+  if (x.size() < 2 || x.size() != y.size()) return kMissing;
+  std::vector<double> lx, ly;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    if (!(x[k] > 0) || !(y[k] > 0)) return kMissing;
+    lx.push_back(std::log(x[k]));
+    ly.push_back(std::log(y[k]));
+  }
+  const double n = static_cast<double>(lx.size());
+  double mx = 0, my = 0;
+  for (std::size_t k = 0; k < lx.size(); ++k) {
+    mx += lx[k] / n;
+    my += ly[k] / n;
+  }
+  double sxy = 0, sxx = 0;
+  for (std::size_t k = 0; k < lx.size(); ++k) {
+    sxy += (lx[k] - mx) * (ly[k] - my);
+    sxx += (lx[k] - mx) * (lx[k] - mx);
+  }
+  return sxx > 0 ? sxy / sxx : kMissing;
 }
 
-}  // namespace
+// "%5.2f", or "-" for a missing figure.
+std::string fixed2(double q) {
+  if (std::isnan(q)) return "    -";
+  char b[32];
+  std::snprintf(b, sizeof b, "%5.2f", q);
+  return b;
+}
 
-int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "read-once") == 0) {
-    read_once(argv[2]);
-    return 0;
+// Counts the judged targets and the missed ones; a missing figure misses its
+// target.
+struct Verdicts {
+  int judged = 0, missed = 0;
+  const char* operator()(double q, double limit) {
+    ++judged;
+    const bool ok = q <= limit;  // false for a missing figure
+    if (!ok) ++missed;
+    return ok ? "met" : "MISSED";
   }
-  if (argc >= 4 && std::strcmp(argv[1], "peak-rss") == 0) return peak_rss_helper(argv[2], argv + 3);
+};
 
-  std::string data, exe, gemmi = "none";
-  int plain_max = 16, reps = 5;
-  if (argc % 2 == 0) return usage();
-  for (int k = 1; k + 1 < argc; k += 2) {
-    const std::string o = argv[k], v = argv[k + 1];
-    if (o == "--data") data = v;
-    else if (o == "--exe") exe = v;
-    else if (o == "--gemmi") gemmi = v;
-    else if (o == "--plain-max") plain_max = std::atoi(v.c_str());
-    else if (o == "--reps") reps = std::max(1, std::atoi(v.c_str()));
-    else return usage();
+using TimingOf = const Timing& (*)(const Row&, int mode);
+
+// Each doubling of the array, `of` giving the timing of a row in a mode:
+// "x1  -> x2    1.55 [ 1.56]" lines, the verdict appended when `judge`.
+void print_doublings(const std::vector<const Row*>& array, TimingOf of, Verdicts* judge) {
+  for (int m = 0; m < 2; ++m)
+    for (std::size_t k = 1; k < array.size(); ++k) {
+      const Row &a = *array[k - 1], &b = *array[k];
+      const double q = ratio(pick(of(b, m), true), pick(of(a, m), true));
+      std::printf("  %-7s  x%-2d -> x%-2d  %s [%s]", kModeName[m], a.copies, b.copies,
+                  fixed2(q).c_str(),
+                  fixed2(ratio(pick(of(b, m), false), pick(of(a, m), false))).c_str());
+      if (judge) std::printf("  %s", (*judge)(q, kMaxDoubling));
+      std::printf("\n");
+    }
+}
+
+// The fitted exponent of time against atom count over the array, per mode.
+void print_exponents(const std::vector<const Row*>& array, TimingOf of, Verdicts* judge) {
+  for (int m = 0; m < 2; ++m) {
+    std::vector<double> atoms, cpu, wall;
+    for (const Row* r : array) {
+      atoms.push_back(r->natp + r->natn);
+      cpu.push_back(pick(of(*r, m), true));
+      wall.push_back(pick(of(*r, m), false));
+    }
+    const double e = fitted_exponent(atoms, cpu);
+    std::printf("  %-7s  exponent %s [%s]", kModeName[m], fixed2(e).c_str(),
+                fixed2(fitted_exponent(atoms, wall)).c_str());
+    if (judge) std::printf("  %s", (*judge)(e, kMaxExponent));
+    std::printf("\n");
   }
-  if (data.empty() || exe.empty()) return usage();
-  exe = fs::absolute(exe).string();
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  const bool have_gemmi = gemmi != "none";
+}
 
-  std::string tmpl = (fs::temp_directory_path() / "zelvorant-bench-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 2;
+const Timing& process_of(const Row& r, int m) { return r.proc[m]; }
+const Timing& index_of(const Row& r, int m) { return r.grid[m]; }
+const Timing& plain_of(const Row& r, int m) { return r.plain[m]; }
+
+// Prints every judged target with its verdict, then the figures shown for
+// information only; returns the number of targets missed.
+int print_targets(const std::vector<Row>& rows, bool have_gemmi, double total) {
+  std::vector<const Row*> array;
+  for (const Row& r : rows)
+    if (r.copies > 0) array.push_back(&r);
+  const Row& lsu = rows[1];
+  const Row& largest = *std::max_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.natp + a.natn < b.natp + b.natn;
+  });
+  const std::string sizes =
+      "x" + std::to_string(array.front()->copies) + " to x" + std::to_string(array.back()->copies);
+
+  Verdicts judge;
+  std::printf(
+      "\nJudged targets (processor time, user + system, of the best run; the same"
+      " figure in wall time\nin brackets):\n");
+  std::printf(
+      "The program as a process: each doubling of the array takes at most %.1f times as"
+      " long:\n",
+      kMaxDoubling);
+  print_doublings(array, process_of, &judge);
+  std::printf(
+      "The program as a process: its time grows at most as atoms^%.1f (least squares of"
+      " log time on\nlog atoms, %s):\n",
+      kMaxExponent, sizes.c_str());
+  print_exponents(array, process_of, &judge);
+  std::printf("The program as a process takes no longer than gemmi contact:\n");
+  for (int k = 0; k < 2; ++k)
+    for (int m = 0; m < 2; ++m) {
+      const Row& r = rows[static_cast<std::size_t>(k)];
+      if (!have_gemmi || !r.gemmi.ok) {
+        std::printf("  %-15s %-7s  gemmi not available: not judged\n", r.name.c_str(),
+                    kModeName[m]);
+        continue;
+      }
+      const double q = ratio(pick(r.proc[m], true), r.gemmi.cpu);
+      std::printf("  %-15s %-7s  process/gemmi %s [%s]  %s\n", r.name.c_str(), kModeName[m],
+                  fixed2(q).c_str(), fixed2(ratio(pick(r.proc[m], false), r.gemmi.wall)).c_str(),
+                  judge(q, kMaxOverGemmi));
+    }
+  std::printf(
+      "On 6zu5_lsu the whole run in-process takes at most %.0f times as long as reading"
+      " alone:\n",
+      kMaxRunOverRead);
+  for (int m = 0; m < 2; ++m) {
+    const double q = ratio(lsu.grid[m].cpu, lsu.read.cpu);
+    std::printf("  %-7s  run/read %s [%s]  %s\n", kModeName[m], fixed2(q).c_str(),
+                fixed2(ratio(lsu.grid[m].wall, lsu.read.wall)).c_str(), judge(q, kMaxRunOverRead));
   }
-  const fs::path dir = tmpl;
-  const std::string scratch = (dir / "rss.txt").string();
+  std::printf(
+      "Peak memory of the whole run on the largest input within %.0f times reading"
+      " alone:\n",
+      kMaxPeakOverRead);
+  for (int m = 0; m < 2; ++m) {
+    const double q =
+        ratio(static_cast<double>(largest.run_kb[m]), static_cast<double>(largest.read_kb));
+    std::printf("  %-7s  %s: %ld KB / %ld KB = %s  %s\n", kModeName[m], largest.name.c_str(),
+                largest.run_kb[m], largest.read_kb, fixed2(q).c_str(), judge(q, kMaxPeakOverRead));
+  }
 
+  std::printf("\nFor information only, not judged:\n");
+  std::printf("The whole run in-process with the index, each doubling of the array:\n");
+  print_doublings(array, index_of, nullptr);
+  std::printf("The whole run in-process with the index, fitted exponent (%s):\n", sizes.c_str());
+  print_exponents(array, index_of, nullptr);
+  std::printf("The whole run in-process with the plain pass, each doubling of the array:\n");
+  print_doublings(array, plain_of, nullptr);
+  std::printf("On 6zu5_lsu, the program as a process against reading alone in-process:\n");
+  for (int m = 0; m < 2; ++m)
+    std::printf("  %-7s  process/read %s [%s]\n", kModeName[m],
+                fixed2(ratio(pick(lsu.proc[m], true), lsu.read.cpu)).c_str(),
+                fixed2(ratio(pick(lsu.proc[m], false), lsu.read.wall)).c_str());
+  std::printf(
+      "\"1kx5 + far atoms\": the nucleosome with one protein and one nucleotide atom"
+      " added at\n(9999, 9999, 9999).\n");
+
+  if (judge.missed == 0)
+    std::printf("\nAll %d judged targets met; measured in %.0f s.\n", judge.judged, total);
+  else
+    std::printf("\n%d of %d judged targets MISSED; measured in %.0f s.\n", judge.missed,
+                judge.judged, total);
+  return judge.missed;
+}
+
+// The inputs, copied or generated into `dir`: the two real structures, the
+// nucleosome array, and the nucleosome with far atoms.
+std::vector<Row> make_inputs(const fs::path& data, const fs::path& dir) {
   std::vector<Row> rows;
   for (const char* f : {"1kx5_gemmi.pdb", "6zu5_lsu.pdb"}) {
     Row r;
     r.name = f;
     r.path = (dir / f).string();
-    fs::copy_file(fs::path(data) / f, r.path);
+    fs::copy_file(data / f, r.path);
     rows.push_back(r);
   }
-  const std::string nucleosome = (fs::path(data) / "1kx5_gemmi.pdb").string();
+  const std::string nucleosome = (data / "1kx5_gemmi.pdb").string();
   for (int copies : {1, 2, 4, 8, 16}) {
     Row r;
     r.name = "1kx5 x" + std::to_string(copies);
@@ -315,119 +467,143 @@ int main(int argc, char** argv) {
     write_array(nucleosome, r.path, copies, 300.0);
     rows.push_back(r);
   }
-  {
-    Row r;
-    r.name = "1kx5 + far atoms";
-    r.path = (dir / "far.pdb").string();
-    write_with_far_atoms(nucleosome, r.path);
-    rows.push_back(r);
-  }
+  Row far;
+  far.name = "1kx5 + far atoms";
+  far.path = (dir / "far.pdb").string();
+  write_with_far_atoms(nucleosome, far.path);
+  rows.push_back(far);
+  for (Row& r : rows) std::tie(r.natp, r.natn) = read_once(r.path);
+  return rows;
+}
 
+struct Setup {
+  std::string exe, self, gemmi, scratch;
+  int reps = kMinReps, plain_max = 16;
+};
+
+// Every measurement of every row.
+void measure(std::vector<Row>& rows, const Setup& s) {
+  const bool have_gemmi = s.gemmi != "none";
   const std::vector<std::string> mode_options[2] = {{}, {"-PP"}};
-  const auto t_all = Clock::now();
+  auto command = [&](const Row& r, int m) {
+    std::vector<std::string> cmd{s.exe, r.path};
+    cmd.insert(cmd.end(), mode_options[m].begin(), mode_options[m].end());
+    return cmd;
+  };
   for (Row& r : rows) {
-    std::tie(r.natp, r.natn) = read_once(r.path);
-    r.read_kb = peak_rss(self, scratch, {self, "read-once", r.path});
-    for (int m = 0; m < 2; ++m) {
-      std::vector<std::string> cmd{exe, r.path};
-      cmd.insert(cmd.end(), mode_options[m].begin(), mode_options[m].end());
-      r.run_kb[m] = peak_rss(self, scratch, cmd);
-    }
+    r.read_kb = peak_rss(s.self, s.scratch, {s.self, "read-once", r.path});
+    for (int m = 0; m < 2; ++m) r.run_kb[m] = peak_rss(s.self, s.scratch, command(r, m));
   }
   // Round after round over all inputs, so that a spell of other work on the
   // machine spoils one run of each input rather than all runs of one.
-  for (int k = 0; k < reps; ++k) {
-    std::fprintf(stderr, "  round %d of %d\n", k + 1, reps);
+  for (int k = 0; k < s.reps; ++k) {
+    std::fprintf(stderr, "  round %d of %d\n", k + 1, s.reps);
     for (Row& r : rows) {
       r.read.merge(time_read(r.path, 1));
       for (int m = 0; m < 2; ++m) {
         r.grid[m].merge(time_run(r.path, mode_options[m], hbond::Search::grid, 1));
-        std::vector<std::string> cmd{exe, r.path};
-        cmd.insert(cmd.end(), mode_options[m].begin(), mode_options[m].end());
-        r.proc[m].merge(time_process(cmd, 1));
+        r.proc[m].merge(time_process(command(r, m), 1));
+        if (!r.proc[m].ok) throw SetupError("the program failed on " + r.path);
       }
       if (have_gemmi)
-        r.gemmi.merge(time_process({gemmi, "contact", "-d", "3.5", "--nosym", r.path}, 1));
+        r.gemmi.merge(time_process({s.gemmi, "contact", "-d", "3.5", "--nosym", r.path}, 1));
     }
   }
   // The plain pass grows with the product of the set sizes: fewer runs.
   std::fprintf(stderr, "  the plain pass\n");
   for (int k = 0; k < 3; ++k)
     for (Row& r : rows)
-      if (r.copies <= plain_max && (k == 0 || r.natp + r.natn <= 50000))
+      if (r.copies <= s.plain_max && (k == 0 || r.natp + r.natn <= 50000))
         for (int m = 0; m < 2; ++m)
           r.plain[m].merge(time_run(r.path, mode_options[m], hbond::Search::plain, 1));
-  const double total = seconds_since(t_all);
+}
 
-  std::printf("\nread = hbond::read_coordinates in-process; run = hbond::zelvorant in-process"
-              " (reader, donor pass,\nboth writers), with the plain pass or the index;"
-              " process = the zelvorant executable;\ngemmi = gemmi contact -d 3.5 --nosym."
-              " Best of %d runs, taken in rounds over all inputs (the plain\npass: best of 3, of 1 above 50,000 atoms).\n",
-              reps);
-  if (plain_max < 16) std::printf("The plain pass was measured up to %d copies only.\n", plain_max);
-  std::printf("\nProcessor time (user + system), ms:\n");
-  print_table(rows, true, have_gemmi);
-  std::printf("\nWall time, ms:\n");
-  print_table(rows, false, have_gemmi);
+int usage() {
+  std::cerr << "usage: zelvorant_bench --data DIR --exe ZELVORANT [--gemmi PATH|none]"
+               " [--plain-max COPIES] [--reps N]   (N at least "
+            << kMinReps << ")\n";
+  return 2;
+}
 
-  std::printf("\nPeak resident set, KB (each a process of its own): reading alone; whole run;"
-              " whole run -PP\n");
-  for (const Row& r : rows)
-    std::printf("%-16s %8ld %8ld %8ld\n", r.name.c_str(), r.read_kb, r.run_kb[0], r.run_kb[1]);
+}  // namespace
 
-  int missed = 0;
-  auto verdict = [&](bool ok) {
-    if (!ok) ++missed;
-    return ok ? "met" : "MISSED";
-  };
-  auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1.0; };
-  std::printf("\nTargets (judged on processor time; the wall-time ratio in brackets)\n");
-  std::printf("Each doubling of the array multiplies the whole run (index) by at most 2.3:\n");
-  for (int m = 0; m < 2; ++m)
-    for (std::size_t k = 1; k < rows.size(); ++k)
-      if (rows[k].copies > 1 && rows[k - 1].copies * 2 == rows[k].copies) {
-        const Row &a = rows[k - 1], &b = rows[k];
-        const double q = ratio(b.grid[m].cpu, a.grid[m].cpu);
-        const double qp = ratio(b.plain[m].cpu, a.plain[m].cpu);
-        std::printf("  %-7s x%-2d -> x%-2d  %5.2f [%5.2f]  (plain pass %s)  %s\n", kModeName[m],
-                    a.copies, b.copies, q, ratio(b.grid[m].wall, a.grid[m].wall),
-                    qp < 0 ? "-" : std::to_string(qp).substr(0, 4).c_str(),
-                    verdict(q > 0 && q <= 2.3));
-      }
-  std::printf("The program as a process takes no longer than gemmi contact:\n");
-  for (int k = 0; k < 2; ++k)
-    for (int m = 0; m < 2; ++m) {
-      const Row& r = rows[static_cast<std::size_t>(k)];
-      if (!have_gemmi || !r.gemmi.ok) {
-        std::printf("  %-15s %-7s  gemmi not available: skipped\n", r.name.c_str(), kModeName[m]);
-        continue;
-      }
-      const double q = ratio(pick(r.proc[m], true), r.gemmi.cpu);
-      std::printf("  %-15s %-7s  process/gemmi %5.2f [%5.2f]  %s\n", r.name.c_str(), kModeName[m],
-                  q, ratio(pick(r.proc[m], false), r.gemmi.wall), verdict(q > 0 && q <= 1.0));
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "read-once") == 0) {
+    try {
+      read_once(argv[2]);
+    } catch (const SetupError& e) {
+      std::cerr << e.what() << '\n';
+      return 2;
     }
-  std::printf("On 6zu5_lsu the whole run takes at most 3 times as long as reading alone:\n");
-  for (int m = 0; m < 2; ++m) {
-    const Row& r = rows[1];
-    const double q = ratio(r.grid[m].cpu, r.read.cpu);
-    std::printf("  %-7s  run/read %5.2f [%5.2f]  process/read %5.2f [%5.2f]  %s\n", kModeName[m],
-                q, ratio(r.grid[m].wall, r.read.wall), ratio(pick(r.proc[m], true), r.read.cpu),
-                ratio(pick(r.proc[m], false), r.read.wall), verdict(q > 0 && q <= 3.0));
+    return 0;
   }
-  std::printf("Peak memory of the whole run on the largest input within 3 times reading alone:\n");
-  const Row& largest = *std::max_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.natp + a.natn < b.natp + b.natn;
-  });
-  for (int m = 0; m < 2; ++m) {
-    const double q = ratio(static_cast<double>(largest.run_kb[m]), static_cast<double>(largest.read_kb));
-    std::printf("  %-7s  %s: %ld KB / %ld KB = %5.2f  %s\n", kModeName[m], largest.name.c_str(),
-                largest.run_kb[m], largest.read_kb, q, verdict(q > 0 && q <= 3.0));
-  }
-  std::printf("(\"1kx5 + far atoms\", for information only: the nucleosome with one protein and one"
-              " nucleotide atom\nadded at (9999, 9999, 9999).)\n");
-  std::printf("\n%d target(s) missed; measured in %.0f s.\n", missed, total);
+  if (argc >= 4 && std::strcmp(argv[1], "peak-rss") == 0) return peak_rss_helper(argv[2], argv + 3);
 
+  std::string data;
+  Setup s;
+  s.gemmi = "none";
+  if (argc % 2 == 0) return usage();
+  for (int k = 1; k + 1 < argc; k += 2) {
+    const std::string o = argv[k], v = argv[k + 1];
+    if (o == "--data")
+      data = v;
+    else if (o == "--exe")
+      s.exe = v;
+    else if (o == "--gemmi")
+      s.gemmi = v;
+    else if (o == "--plain-max")
+      s.plain_max = std::atoi(v.c_str());
+    else if (o == "--reps")
+      s.reps = std::atoi(v.c_str());
+    else
+      return usage();
+  }
+  if (data.empty() || s.exe.empty() || s.reps < kMinReps) return usage();
+  s.exe = fs::absolute(s.exe).string();
+  s.self = fs::canonical("/proc/self/exe").string();
+
+  std::string tmpl = (fs::temp_directory_path() / "zelvorant-bench-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const fs::path dir = tmpl;
+  s.scratch = (dir / "rss.txt").string();
+
+  int status = 2;
+  try {
+    std::vector<Row> rows = make_inputs(data, dir);
+    const auto t_all = Clock::now();
+    measure(rows, s);
+    const double total = seconds_since(t_all);
+    const bool have_gemmi = s.gemmi != "none";
+
+    std::printf(
+        "\nread = hbond::read_coordinates in-process; run = hbond::zelvorant in-process"
+        " (reader, donor pass,\nboth writers), with the plain pass or the index;"
+        " process = the zelvorant executable;\ngemmi = gemmi contact -d 3.5 --nosym."
+        " Best of %d runs, taken in rounds over all inputs (the plain\npass: best of 3,"
+        " of 1 above 50,000 atoms).\n",
+        s.reps);
+    if (s.plain_max < 16)
+      std::printf("The plain pass was measured up to %d copies only.\n", s.plain_max);
+    std::printf("\nProcessor time (user + system), ms:\n");
+    print_table(rows, true, have_gemmi);
+    std::printf("\nWall time, ms:\n");
+    print_table(rows, false, have_gemmi);
+
+    std::printf(
+        "\nPeak resident set, KB (each a process of its own): reading alone; whole run;"
+        " whole run -PP\n");
+    for (const Row& r : rows)
+      std::printf("%-16s %8ld %8ld %8ld\n", r.name.c_str(), r.read_kb, r.run_kb[0], r.run_kb[1]);
+
+    status = print_targets(rows, have_gemmi, total) == 0 ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::cerr << "zelvorant_bench: " << e.what() << '\n';
+  }
   std::error_code ec;
   fs::remove_all(dir, ec);
-  return missed == 0 ? 0 : 1;
+  return status;
 }

@@ -28,9 +28,11 @@ inline constexpr float kDegToRad = 0.01745328f;
 inline constexpr float kCosGuard = 1.000001f;
 // Below this length a cross product counts as zero.
 inline constexpr float kDegenerate = 1e-5f;
+// pi in float: acosf turns radians into degrees with it.
 inline constexpr float kPi = 3.1415927f;
 // Radians to degrees in the polar conversion (not 180/pi).
 inline constexpr float kRadToDegPolar = 57.2958f;
+// cortan puts a point with |x| below this on the y-axis.
 inline constexpr float kPolarAxis = 1e-4f;
 
 // The message written for an arc-cosine argument at or beyond the guard.

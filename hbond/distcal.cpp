@@ -16,13 +16,13 @@ struct NaHydrogen {
 // One donor atom of a base, its references and its hydrogens in order.
 struct NaDonor {
   Name3 atom;
-  Name3 res[3];
+  Name3 res[3];  // the residue names in which `atom` donates
   int nres;
   Name3 tref;  // torsion reference A
-  Name3 aref;  // angle reference B
-  float blen;
-  float bang;
-  NaHydrogen h[2];
+  Name3 aref;  // angle reference B, bonded to the donor
+  float blen;  // donor-H
+  float bang;  // B-donor-H
+  NaHydrogen h[2];  // in the order they are modelled and filed
   int nh;
 };
 
@@ -93,7 +93,7 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
     bool won = false;
     float tor = h.start;
     Point xyz;
-    const ScanPlacement hydrogen(t, ia, ib, idon, row.bang, 1);
+    const ScanPlacement hydrogen(t, ia, ib, idon, row.bang, Set::nucleic);
     for (int step = 1; step <= kPlanarScanSteps; ++step) {
       float disdna, angdna;
       hydrogen.place(tor, row.blen, xyz);
@@ -160,6 +160,8 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound,
     t.dna.push_back(hit);
   }
 
+  // The acceptors of the other protein chains; with nchain below 2 there is
+  // only one chain.
   if (t.dst.ippflg == 1 && t.dst.nchain > 1) {
     within_reach(t.prot, ix.prot, p, nhcut, Set::protein, ix);
     for (const Acceptor& hit : ix.hits)

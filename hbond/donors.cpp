@@ -6,6 +6,7 @@ namespace hbond {
 
 namespace {
 
+// Reference atoms are sought this many atoms before and after the donor.
 constexpr int kSideWindow = 20;
 constexpr int kBackboneWindow = 40;
 constexpr int kAmideSteps = kPlanarScanSteps;
@@ -13,20 +14,20 @@ constexpr int kRingSteps = 11;     // 10 degrees each side of planar
 constexpr int kCircleSteps = 181;  // 0 to 360 degrees, both included
 constexpr float kPlanarOffset = 180.0f;  // H trans to the atom closing the torsion
 
-constexpr Name3 kNone = name3("   ");
+constexpr Name3 kBlank = name3("   ");
 
 DonorRow fixed_row(const char (&res)[4], const char (&atom)[4],
                    const char (&a)[4], const char (&b)[4], float blen,
                    float bang, const char (&h)[5], float start, int steps) {
-  return {name3(res), name3(atom), name3(a), name3(b), kNone, 0, kSideWindow,
+  return {name3(res), name3(atom), name3(a), name3(b), kBlank, 0, kSideWindow,
           blen, bang, name4(h), start, steps, Plane::fixed};
 }
 
 DonorRow rotor_row(const char (&res)[4], const char (&atom)[4],
                    const char (&a)[4], const char (&b)[4], float blen,
                    float bang, const char (&h)[5]) {
-  return {name3(res), name3(atom), name3(a), name3(b), kNone, 0, kSideWindow,
-          blen, bang, name4(h), 0.0f, kCircleSteps, Plane::none};
+  return {name3(res), name3(atom), name3(a), name3(b), kBlank, 0, kSideWindow,
+          blen, bang, name4(h), 0.0f, kCircleSteps, Plane::rotor};
 }
 
 const std::vector<DonorRow> kDonorTable = {
@@ -57,10 +58,11 @@ const std::vector<DonorRow> kDonorTable = {
 
 // Backbone N of every residue but proline: planar in the peptide plane,
 // trans to the carbonyl carbon of the residue before.
-const DonorRow kBackbone = {kNone, name3("N  "), name3("C  "), name3("CA "),
+const DonorRow kBackbone = {kBlank, name3("N  "), name3("C  "), name3("CA "),
                             name3("C  "), -1, kBackboneWindow, 0.997f, 117.0f,
                             name4(" HN "), -30.0f, kAmideSteps, Plane::measured};
 
+// Side-chain oxygens that accept but do not donate.
 struct AcceptorOnly {
   Name3 res, atom;
 };
@@ -82,6 +84,14 @@ Point where(const Atom& a) { return {a.x, a.y, a.z}; }
 HbRow make_row(const Acceptor& e, float had, float ang, float tor, float x,
                float y, float z, const Name4& h, int donor) {
   return {e.accdst, had, ang, tor, x, y, z, h, donor, e.accatm, e.set};
+}
+
+// Examines protein atom i, which has no hydrogen of its own, only for the
+// nucleic-acid donors near it: distcal models them toward the atom. The
+// acceptor list it builds on the way has no donor to serve and is dropped.
+void nucleic_donors_toward(Tables& t, PassWork& w, int i, std::ostream& log) {
+  int unused_count;
+  distcal(t, w.ix, i, unused_count, log);
 }
 
 }  // namespace
@@ -125,9 +135,10 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
   for (int r = 0; r < nrows; ++r) {
     const DonorRow& row = rows[r];
     w.best.reset(nacc);
-    const int planar_step = row.plane == Plane::none ? 0 : (row.steps + 1) / 2;
+    // Step 0 never comes: a rotor files no planar rows.
+    const int planar_step = row.plane == Plane::rotor ? 0 : (row.steps + 1) / 2;
     float tng = base + row.start;
-    const ScanPlacement hydrogen(t, ia, ib, i, row.bang, 0);
+    const ScanPlacement hydrogen(t, ia, ib, i, row.bang, Set::protein);
     for (int step = 1; step <= row.steps; ++step) {
       hydrogen.place(tng, row.blen, pos);
       angdispro(t, nacc, pos, i, row.blen, w.dispro, w.angle, log);
@@ -141,7 +152,7 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
       }
       tng = tng + kScanStep;
     }
-    std::vector<HbRow>& dest = row.plane == Plane::none ? t.parr : t.parb;
+    std::vector<HbRow>& dest = row.plane == Plane::rotor ? t.parr : t.parb;
     const Best& b = w.best;
     for (std::size_t l = 0; l < n; ++l)
       if (b.won[l] && b.bestdst[l] <= dst.hbcut && b.bestang[l] > dst.hacut)
@@ -155,7 +166,10 @@ void protein_pass(Tables& t, std::ostream& log) {
   PassWork w;
   build_indexes(t, w.ix);
   const std::vector<DonorRow>& table = donor_table();
-  const bool acceptor_calls = t.dst.ippflg == 0;
+  // Outside protein-protein mode the protein's acceptor atoms are examined
+  // too, as acceptors of the nucleic-acid donors; with -PP those donors are
+  // modelled toward the protein donor atoms only.
+  const bool examine_acceptors = t.dst.ippflg == 0;
   for (int i = 1; i <= t.prot.count(); ++i) {
     const Atom& a = t.prot(i);
     const auto first = std::find_if(table.begin(), table.end(), [&](const DonorRow& r) {
@@ -166,16 +180,12 @@ void protein_pass(Tables& t, std::ostream& log) {
         return r.res != first->res || r.atom != first->atom;
       });
       donor_block(t, w, i, &*first, static_cast<int>(last - first), log);
-    } else if (acceptor_calls && acceptor_only(a)) {
-      int nacc;
-      distcal(t, w.ix, i, nacc, log);
+    } else if (examine_acceptors && acceptor_only(a)) {
+      nucleic_donors_toward(t, w, i, log);
     }
     if (a.atm == kBackbone.atom && a.res != name3("PRO"))
       donor_block(t, w, i, &kBackbone, 1, log);
-    if (acceptor_calls && a.atm == name3("O  ")) {
-      int nacc;
-      distcal(t, w.ix, i, nacc, log);
-    }
+    if (examine_acceptors && a.atm == name3("O  ")) nucleic_donors_toward(t, w, i, log);
   }
 }
 

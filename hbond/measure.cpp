@@ -13,12 +13,12 @@ Point where(const Atom& a) { return {a.x, a.y, a.z}; }
 void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic,
             const float& ang, const float& tor, const float& dist, Point& xyz,
             const int& iset) {
-  ScanPlacement(t, ia, ib, ic, ang, iset).place(tor, dist, xyz);
+  ScanPlacement(t, ia, ib, ic, ang, iset == 0 ? Set::protein : Set::nucleic).place(tor, dist, xyz);
 }
 
 ScanPlacement::ScanPlacement(const Tables& t, const int& ia, const int& ib, const int& ic,
-                             const float& ang, const int& iset) {
-  const AtomSet& s = iset == 0 ? t.prot : t.nucl;
+                             const float& ang, Set set) {
+  const AtomSet& s = t.set(set);
   xc_ = where(s(ic));
   geometry::crs32_frame(where(s(ia)), where(s(ib)), xc_, ang, frame_);
 }

@@ -27,11 +27,13 @@ void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic,
 
 // fixatm for every step of one torsion scan: the three atoms and the bond
 // angle stay, only the torsion changes, so the placement frame is built once.
+// The atoms are taken from `set`.
 class ScanPlacement {
  public:
   ScanPlacement(const Tables& t, const int& ia, const int& ib, const int& ic, const float& ang,
-                const int& iset);
-  // The point fixatm(ia, ib, ic, ang, tor, dist, xyz, iset) gives.
+                Set set);
+  // The point fixatm(ia, ib, ic, ang, tor, dist, xyz, iset) gives, with iset
+  // 0 for the protein set.
   void place(const float& tor, const float& dist, Point& xyz) const;
 
  private:
@@ -55,10 +57,14 @@ void angdisdna(const Tables& t, const int& iacc, const Point& xyz,
                const int& idon, const float& dhlen, float& disdna,
                float& angdna, std::ostream& log);
 
-// The best scan step per acceptor so far. `won` tells whether any step of
-// the current scan has won for that entry.
+// The best scan step per acceptor-list entry so far, one element per entry.
 struct Best {
-  std::vector<float> bestang, bestdst, besttng, pbx, pby, pbz;
+  std::vector<float> bestang;        // its donor-hydrogen...acceptor angle; 0 at a scan's start
+  std::vector<float> bestdst;        // its hydrogen...acceptor distance
+  std::vector<float> besttng;        // its torsion
+  std::vector<float> pbx, pby, pbz;  // its hydrogen position
+  // Whether a step of the current scan has won for the entry: where none has,
+  // bestdst, besttng and the position still hold an earlier scan's values.
   std::vector<char> won;
 
   // Starts a scan over `nacc` acceptors; nothing is allocated once the

@@ -17,6 +17,8 @@ constexpr long long kKeyOffset = 1LL << (kKeyBits - 1);
 // Cells a little wider than the reach, so that rounding in the float
 // distance can never list an atom from beyond the neighbouring cells.
 constexpr double kEdgeMargin = 1.001;
+// A zero or tiny reach still gets cells of a sensible size (and no division
+// by zero).
 constexpr double kMinEdge = 1.0;
 // Reaches from here on gain nothing from a grid.
 constexpr double kLargestReach = 1e6;

@@ -2,6 +2,7 @@
 // order, and the nucleic-acid donors modelled toward the atom.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -375,6 +376,122 @@ TEST(NucleicDonors, GuanineN1AndN2DonateToAProteinOxygen) {
     EXPECT_NEAR(bl, blen[k], 0.003);
   }
 }
+
+// Every modelled nucleic-acid hydrogen, alone with its donor's two reference
+// atoms.
+struct NaCase {
+  const char *res, *donor, *tref, *aref;
+  float blen, bang;
+  const char* h;
+  float tplanar;  // 0: cis to the torsion reference; 180: trans
+};
+
+std::ostream& operator<<(std::ostream& os, const NaCase& c) {
+  return os << c.res << " " << c.donor << " " << c.h;
+}
+
+const NaCase kNaCases[] = {
+    {" G ", "N2 ", "N3 ", "C2 ", 1.0f, 121.5f, " H21", 0.0f},
+    {"DG ", "N2 ", "N3 ", "C2 ", 1.0f, 121.5f, " H22", 180.0f},
+    {" G ", "N1 ", "N3 ", "C2 ", 1.01f, 117.0f, " H1 ", 180.0f},
+    {"DG ", "N1 ", "N3 ", "C2 ", 1.01f, 117.0f, " H1 ", 180.0f},
+    {" T ", "N3 ", "N1 ", "C2 ", 1.01f, 115.4f, " H3 ", 180.0f},
+    {"DT ", "N3 ", "N1 ", "C2 ", 1.01f, 115.4f, " H3 ", 180.0f},
+    {" U ", "N3 ", "N1 ", "C2 ", 1.01f, 115.4f, " H3 ", 180.0f},
+    {" C ", "N4 ", "N3 ", "C4 ", 1.0f, 121.5f, " H41", 0.0f},
+    {"DC ", "N4 ", "N3 ", "C4 ", 1.0f, 121.5f, " H42", 180.0f},
+    {" A ", "N6 ", "C5 ", "C6 ", 1.0f, 121.5f, " H61", 0.0f},
+    {"DA ", "N6 ", "C5 ", "C6 ", 1.0f, 121.5f, " H62", 180.0f},
+};
+
+using P3 = std::array<double, 3>;
+
+// Direction of the hydrogen at torsion `tor` in the frame of na_group.
+P3 na_hydrogen_direction(const NaCase& c, double tor) {
+  const double s = std::sin((180.0 - c.bang) * kRad);
+  return {std::cos((180.0 - c.bang) * kRad), s * std::cos(tor * kRad), s * std::sin(tor * kRad)};
+}
+
+// The donor's torsion reference A, its angle reference B at the origin and
+// the donor D 1.35 A along +x, in that order with `fillers` atoms of the same
+// residue between B and D; A lies on the +y side at 120 degrees, so that the
+// torsion A-B-D-H is 0 with H on A's side and grows toward +z. One protein
+// oxygen sits on the line of the hydrogen at torsion `tor`, 2 A beyond it.
+// Returns the index of D.
+int na_group(Tables& t, const NaCase& c, double tor, int fillers = 0) {
+  const P3 d{1.35, 0, 0}, u = na_hydrogen_direction(c, tor);
+  const double r = c.blen + 2.0;
+  add_atom(t.prot, "O  ", "GLY", 'A', 1, static_cast<float>(d[0] + r * u[0]),
+           static_cast<float>(d[1] + r * u[1]), static_cast<float>(d[2] + r * u[2]));
+  add_atom(t.nucl, c.tref, c.res, 'B', 4, static_cast<float>(1.33 * std::cos(120 * kRad)),
+           static_cast<float>(1.33 * std::sin(120 * kRad)), 0.0f);
+  add_atom(t.nucl, c.aref, c.res, 'B', 4, 0, 0, 0);
+  for (int k = 0; k < fillers; ++k) add_atom(t.nucl, "XX ", c.res, 'B', 4, 0, 0, 50.0f + k);
+  add_atom(t.nucl, c.donor, c.res, 'B', 4, static_cast<float>(d[0]), 0, 0);
+  return t.nucl.count();
+}
+
+class OneNucleicDonor : public ::testing::TestWithParam<NaCase> {};
+
+TEST_P(OneNucleicDonor, TheTargetedHydrogenBondIsFiledAtItsPlanarTorsion) {
+  const NaCase& c = GetParam();
+  Tables t;
+  const int donor = na_group(t, c, c.tplanar);
+  const Call k = call(t, 1);
+  EXPECT_EQ(k.nfound, 0);
+  ASSERT_EQ(k.t.na_pl.size(), 1u);
+  ASSERT_EQ(k.t.na_np.size(), 1u);
+  for (const HbRow* row : {&k.t.na_pl[0], &k.t.na_np[0]}) {
+    EXPECT_EQ(name(row->hname), c.h);
+    EXPECT_EQ(row->tor, c.tplanar);  // collinear at the planar step: also the best one
+    EXPECT_EQ(row->donor, donor);
+    EXPECT_EQ(row->acceptor, 1);
+    EXPECT_EQ(row->accset, Set::protein);
+    EXPECT_NEAR(row->dad, c.blen + 2.0, 1e-4);
+    EXPECT_NEAR(row->had, 2.0, 1e-3);
+    EXPECT_GT(row->ang, 179.0f);
+  }
+  // The kept hydrogen: at the donor's bond length and angle, on the line.
+  const HbRow& best = k.t.na_np[0];
+  const P3 u = na_hydrogen_direction(c, c.tplanar);
+  EXPECT_NEAR(best.x, 1.35 + c.blen * u[0], 2e-3);
+  EXPECT_NEAR(best.y, c.blen * u[1], 2e-3);
+  EXPECT_NEAR(best.z, c.blen * u[2], 2e-3);
+  const double hx = best.x - 1.35, bond = std::sqrt(hx * hx + best.y * best.y + best.z * best.z);
+  EXPECT_NEAR(bond, c.blen, 0.003);
+  EXPECT_NEAR(std::acos(-hx / bond) / kRad, c.bang, 0.05);
+}
+
+TEST_P(OneNucleicDonor, TheBestStepStopsAtTheEndsOfTheScan) {
+  // A protein oxygen 20 degrees beyond either end of the 60-degree scan.
+  const NaCase& c = GetParam();
+  for (const int side : {-1, 1}) {
+    SCOPED_TRACE(side < 0 ? "before the first step" : "after the last step");
+    Tables t;
+    na_group(t, c, c.tplanar + side * 50.0);
+    const Call k = call(t, 1);
+    std::vector<float> tors;
+    for (const HbRow& row : k.t.na_np)
+      if (name(row.hname) == c.h) tors.push_back(row.tor);
+    ASSERT_EQ(tors.size(), 1u);
+    EXPECT_EQ(tors[0], c.tplanar + static_cast<float>(side * 30));
+  }
+}
+
+TEST_P(OneNucleicDonor, ReferencesAreFoundWithinThirtyAtomsAndNotBeyond) {
+  const NaCase& c = GetParam();
+  for (const int beyond : {0, 1}) {
+    SCOPED_TRACE(beyond ? "one atom beyond the window" : "at the edge of the window");
+    Tables t;
+    const int donor = na_group(t, c, c.tplanar, 28 + beyond);  // A is atom 1
+    ASSERT_EQ(donor - 1, 30 + beyond);
+    const Call k = call(t, 1);
+    EXPECT_EQ(k.t.na_pl.size(), beyond ? 0u : 1u);
+    EXPECT_EQ(k.t.na_np.size(), beyond ? 0u : 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, OneNucleicDonor, ::testing::ValuesIn(kNaCases));
 
 TEST(NucleicDonors, ADonorWithoutItsReferencesIsSkipped) {
   struct Case {

@@ -16,9 +16,7 @@
 
 namespace {
 
-using hbond::DonorRow;
 using hbond::HbRow;
-using hbond::Plane;
 using hbond::Search;
 using hbond::Set;
 using hbond::Tables;
@@ -107,88 +105,6 @@ double angle_at(V centre, V p, V q) {
 }
 
 // ---------------------------------------------------------------------------
-// The donor table.
-
-TEST(DonorTable, HoldsEveryModelledProteinHydrogen) {
-  struct Want {
-    const char *res, *atom, *a, *b, *z;
-    int zres, window;
-    float blen, bang;
-    const char* h;
-    float start;
-    int steps;
-    Plane plane;
-  };
-  const Plane F = Plane::fixed, R = Plane::none, M = Plane::measured;
-  const std::vector<Want> want = {
-      {"ASN", "ND2", "CB ", "CG ", "", 0, 20, 1.0f, 120.0f, "HD21", -30.0f, 31, F},
-      {"ASN", "ND2", "CB ", "CG ", "", 0, 20, 1.0f, 120.0f, "HD22", 150.0f, 31, F},
-      {"GLN", "NE2", "CG ", "CD ", "", 0, 20, 1.0f, 120.0f, "HE21", -30.0f, 31, F},
-      {"GLN", "NE2", "CG ", "CD ", "", 0, 20, 1.0f, 120.0f, "HE22", 150.0f, 31, F},
-      {"ARG", "NH1", "NE ", "CZ ", "", 0, 20, 1.0f, 120.0f, "HH11", -30.0f, 31, F},
-      {"ARG", "NH1", "NE ", "CZ ", "", 0, 20, 1.0f, 120.0f, "HH12", 150.0f, 31, F},
-      {"ARG", "NH2", "NE ", "CZ ", "", 0, 20, 1.0f, 120.0f, "HH21", -30.0f, 31, F},
-      {"ARG", "NH2", "NE ", "CZ ", "", 0, 20, 1.0f, 120.0f, "HH22", 150.0f, 31, F},
-      {"HIS", "ND1", "CB ", "CG ", "", 0, 20, 1.0f, 126.0f, " HD1", -10.0f, 11, F},
-      {"HIS", "NE2", "CG ", "CD2", "", 0, 20, 1.0f, 120.0f, " HE2", 170.0f, 11, F},
-      {"TRP", "NE1", "CG ", "CD1", "", 0, 20, 0.976f, 126.0f, " HE1", 150.0f, 31, F},
-      {"SER", "OG ", "CA ", "CB ", "", 0, 20, 0.96f, 106.0f, " HG1", 0.0f, 181, R},
-      {"THR", "OG1", "CA ", "CB ", "", 0, 20, 0.96f, 106.0f, " HG1", 0.0f, 181, R},
-      {"TYR", "OH ", "CE1", "CZ ", "", 0, 20, 0.96f, 106.0f, " HH ", 0.0f, 181, R},
-      {"CYS", "SG ", "CA ", "CB ", "", 0, 20, 1.325f, 95.0f, " HG1", 0.0f, 181, R},
-      {"LYS", "NZ ", "CD ", "CE ", "", 0, 20, 1.0f, 120.0f, " HZ1", 0.0f, 181, R},
-      // Measured planar torsion: the start is counted from it.
-      {"ARG", "NE ", "CG ", "CD ", "CZ ", 0, 20, 1.0f, 120.0f, " HE ", -30.0f, 31, M},
-  };
-  auto check = [](const DonorRow& row, const Want& w) {
-    EXPECT_EQ(name(row.a), w.a);
-    EXPECT_EQ(name(row.b), w.b);
-    EXPECT_EQ(row.window, w.window);
-    EXPECT_EQ(row.blen, w.blen);
-    EXPECT_EQ(row.bang, w.bang);
-    EXPECT_EQ(name(row.h), w.h);
-    EXPECT_EQ(row.start, w.start);
-    EXPECT_EQ(row.steps, w.steps);
-    EXPECT_EQ(row.plane, w.plane);
-    if (w.plane == Plane::measured) {
-      EXPECT_EQ(name(row.z), w.z);
-      EXPECT_EQ(row.zres, w.zres);
-    }
-  };
-
-  const std::vector<DonorRow>& table = hbond::donor_table();
-  ASSERT_EQ(table.size(), want.size());
-  // The rows of one donor atom stand together, in hydrogen order; the order
-  // of the donor atoms among themselves does not matter.
-  for (std::size_t k = 0; k < want.size();) {
-    std::size_t n = 1;
-    while (k + n < want.size() && std::strcmp(want[k + n].res, want[k].res) == 0 &&
-           std::strcmp(want[k + n].atom, want[k].atom) == 0)
-      ++n;
-    SCOPED_TRACE(std::string(want[k].res) + " " + want[k].atom);
-    std::size_t first = table.size();
-    for (std::size_t j = 0; j < table.size(); ++j)
-      if (name(table[j].res) == want[k].res && name(table[j].atom) == want[k].atom) {
-        first = j;
-        break;
-      }
-    ASSERT_LT(first + n, table.size() + 1);
-    for (std::size_t m = 0; m < n; ++m) {
-      const DonorRow& row = table[first + m];
-      EXPECT_EQ(name(row.res), want[k].res);
-      EXPECT_EQ(name(row.atom), want[k].atom);
-      check(row, want[k + m]);
-    }
-    k += n;
-  }
-
-  SCOPED_TRACE("backbone N");
-  const DonorRow& bb = hbond::backbone_row();
-  EXPECT_EQ(name(bb.atom), "N  ");
-  check(bb, {"", "", "C  ", "CA ", "C  ", -1, 40, 0.997f, 117.0f, " HN ", -30.0f, 31, M});
-}
-
-// ---------------------------------------------------------------------------
 // One donor group and one acceptor on the line of its modelled hydrogen.
 
 enum class Kind { cis, trans, rotor, measured };
@@ -200,6 +116,8 @@ struct DonorCase {
   float blen, bang;
   const char* h;
   Kind kind;
+  int window;   // reference atoms are found this many atoms either side of D
+  double half;  // the scan runs this many degrees either side of planar (not rotors)
 };
 
 std::ostream& operator<<(std::ostream& os, const DonorCase& c) {
@@ -272,26 +190,49 @@ float measured_tplanar(const Tables& t, const DonorCase& c, const Group& g) {
   return tor + 180.0f;
 }
 
+// Every modelled protein hydrogen, the backbone's last.
 const DonorCase kCases[] = {
-    {"ASN", "ND2", "CB ", "CG ", "", 0, 1.0f, 120.0f, "HD21", Kind::cis},
-    {"ASN", "ND2", "CB ", "CG ", "", 0, 1.0f, 120.0f, "HD22", Kind::trans},
-    {"GLN", "NE2", "CG ", "CD ", "", 0, 1.0f, 120.0f, "HE21", Kind::cis},
-    {"GLN", "NE2", "CG ", "CD ", "", 0, 1.0f, 120.0f, "HE22", Kind::trans},
-    {"ARG", "NH1", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH11", Kind::cis},
-    {"ARG", "NH1", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH12", Kind::trans},
-    {"ARG", "NH2", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH21", Kind::cis},
-    {"ARG", "NH2", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH22", Kind::trans},
-    {"HIS", "ND1", "CB ", "CG ", "", 0, 1.0f, 126.0f, " HD1", Kind::cis},
-    {"HIS", "NE2", "CG ", "CD2", "", 0, 1.0f, 120.0f, " HE2", Kind::trans},
-    {"TRP", "NE1", "CG ", "CD1", "", 0, 0.976f, 126.0f, " HE1", Kind::trans},
-    {"SER", "OG ", "CA ", "CB ", "", 0, 0.96f, 106.0f, " HG1", Kind::rotor},
-    {"THR", "OG1", "CA ", "CB ", "", 0, 0.96f, 106.0f, " HG1", Kind::rotor},
-    {"TYR", "OH ", "CE1", "CZ ", "", 0, 0.96f, 106.0f, " HH ", Kind::rotor},
-    {"CYS", "SG ", "CA ", "CB ", "", 0, 1.325f, 95.0f, " HG1", Kind::rotor},
-    {"LYS", "NZ ", "CD ", "CE ", "", 0, 1.0f, 120.0f, " HZ1", Kind::rotor},
-    {"ARG", "NE ", "CG ", "CD ", "CZ ", 0, 1.0f, 120.0f, " HE ", Kind::measured},
-    {"ALA", "N  ", "C  ", "CA ", "C  ", -1, 0.997f, 117.0f, " HN ", Kind::measured},
+    {"ASN", "ND2", "CB ", "CG ", "", 0, 1.0f, 120.0f, "HD21", Kind::cis, 20, 30},
+    {"ASN", "ND2", "CB ", "CG ", "", 0, 1.0f, 120.0f, "HD22", Kind::trans, 20, 30},
+    {"GLN", "NE2", "CG ", "CD ", "", 0, 1.0f, 120.0f, "HE21", Kind::cis, 20, 30},
+    {"GLN", "NE2", "CG ", "CD ", "", 0, 1.0f, 120.0f, "HE22", Kind::trans, 20, 30},
+    {"ARG", "NH1", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH11", Kind::cis, 20, 30},
+    {"ARG", "NH1", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH12", Kind::trans, 20, 30},
+    {"ARG", "NH2", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH21", Kind::cis, 20, 30},
+    {"ARG", "NH2", "NE ", "CZ ", "", 0, 1.0f, 120.0f, "HH22", Kind::trans, 20, 30},
+    {"HIS", "ND1", "CB ", "CG ", "", 0, 1.0f, 126.0f, " HD1", Kind::cis, 20, 10},
+    {"HIS", "NE2", "CG ", "CD2", "", 0, 1.0f, 120.0f, " HE2", Kind::trans, 20, 10},
+    {"TRP", "NE1", "CG ", "CD1", "", 0, 0.976f, 126.0f, " HE1", Kind::trans, 20, 30},
+    {"SER", "OG ", "CA ", "CB ", "", 0, 0.96f, 106.0f, " HG1", Kind::rotor, 20, 0},
+    {"THR", "OG1", "CA ", "CB ", "", 0, 0.96f, 106.0f, " HG1", Kind::rotor, 20, 0},
+    {"TYR", "OH ", "CE1", "CZ ", "", 0, 0.96f, 106.0f, " HH ", Kind::rotor, 20, 0},
+    {"CYS", "SG ", "CA ", "CB ", "", 0, 1.325f, 95.0f, " HG1", Kind::rotor, 20, 0},
+    {"LYS", "NZ ", "CD ", "CE ", "", 0, 1.0f, 120.0f, " HZ1", Kind::rotor, 20, 0},
+    {"ARG", "NE ", "CG ", "CD ", "CZ ", 0, 1.0f, 120.0f, " HE ", Kind::measured, 20, 30},
+    {"ALA", "N  ", "C  ", "CA ", "C  ", -1, 0.997f, 117.0f, " HN ", Kind::measured, 40, 30},
 };
+
+std::vector<DonorCase> cases_where(bool rotor) {
+  std::vector<DonorCase> v;
+  for (const DonorCase& c : kCases)
+    if ((c.kind == Kind::rotor) == rotor) v.push_back(c);
+  return v;
+}
+
+// Turns direction u about +x, the B->D axis of every group add_group builds:
+// the torsion of a hydrogen along u grows by `deg`.
+V turn(V u, double deg) {
+  const double c = std::cos(deg * kRad), s = std::sin(deg * kRad);
+  return {u.x, c * u.y - s * u.z, s * u.y + c * u.z};
+}
+
+// Rows filed for protein donor `donor` in any of the three protein tables.
+std::size_t rows_of(const Tables& t, int donor) {
+  std::size_t n = 0;
+  for (const auto* rows : {&t.parp, &t.parb, &t.parr})
+    for (const HbRow& row : *rows) n += row.donor == donor;
+  return n;
+}
 
 // The kept hydrogen lies where the row places it: at its bond length from the
 // donor, at its bond angle with B, on the targeted line.
@@ -357,7 +298,79 @@ TEST_P(OneDonor, TheTargetedHydrogenBondIsFiledAtItsTorsion) {
   expect_hydrogen(best, c, g);
 }
 
+TEST_P(OneDonor, ReferencesAreFoundWithinTheWindowAndNotBeyond) {
+  // add_group puts two atoms before the rest (A and B, or Z and D); filler
+  // atoms of the donor's own residue inserted after them put the farthest
+  // reference (A) at the window's edge, or one atom beyond it.
+  const DonorCase& c = GetParam();
+  for (const int beyond : {0, 1}) {
+    SCOPED_TRACE(beyond ? "one atom beyond the window" : "at the edge of the window");
+    Tables t;
+    const Group g = add_group(t, c, 5, {0, 0, 0});
+    add(t.nucl, "O4 ", " T ", 'B', 1, g.d + (c.blen + 2.0) * g.u);
+    hbond::AtomSet fillers;
+    for (int k = 0; k < c.window - 2 + beyond; ++k)
+      add(fillers, "XX ", c.res, 'A', 5, {0, 0, 50.0 + k});
+    t.prot.atoms.insert(t.prot.atoms.begin() + 2, fillers.atoms.begin(), fillers.atoms.end());
+    int donor = 0, a = 0;
+    for (int i = 1; i <= t.prot.count(); ++i) {
+      if (name(t.prot(i).atm) == c.donor && t.prot(i).nr == 5) donor = i;
+      if (name(t.prot(i).atm) == c.a && t.prot(i).nr == 5) a = i;
+    }
+    ASSERT_EQ(std::abs(a - donor), c.window + beyond);
+    const PassResult r = run(t);
+    EXPECT_EQ(rows_of(r.t, donor), beyond ? 0u : c.kind == Kind::rotor ? 1u : 2u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRow, OneDonor, ::testing::ValuesIn(kCases));
+
+class ScannedDonor : public ::testing::TestWithParam<DonorCase> {};
+
+TEST_P(ScannedDonor, TheBestStepStopsAtTheEndsOfTheScan) {
+  // An acceptor 20 degrees beyond either end of the scan: the end nearest to
+  // it is the best step.
+  const DonorCase& c = GetParam();
+  for (const int side : {-1, 1}) {
+    SCOPED_TRACE(side < 0 ? "before the first step" : "after the last step");
+    Tables t;
+    const Group g = add_group(t, c, 5, {0, 0, 0});
+    const float tplanar =
+        c.kind == Kind::measured ? measured_tplanar(t, c, g) : static_cast<float>(g.tplanar);
+    add(t.nucl, "O4 ", " T ", 'B', 1, g.d + (c.blen + 2.0) * turn(g.u, side * (c.half + 20.0)));
+    const PassResult r = run(t);
+    std::vector<float> tors;
+    for (const HbRow& row : r.t.parb)
+      if (name(row.hname) == c.h) tors.push_back(row.tor);
+    ASSERT_EQ(tors.size(), 1u);
+    EXPECT_NEAR(tors[0], tplanar + side * c.half, 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanarRows, ScannedDonor, ::testing::ValuesIn(cases_where(false)));
+
+class RotorDonor : public ::testing::TestWithParam<DonorCase> {};
+
+TEST_P(RotorDonor, TheFullTurnEndsAtThreeHundredAndSixtyIncluded) {
+  // The degree factor 0.01745328 leaves the step at 360 a little short of the
+  // step at 0, so for an acceptor just short of a full turn the step at 360
+  // may be the best one; never is a step farther off.
+  const DonorCase& c = GetParam();
+  int at_360 = 0;
+  for (int k = 1; k <= 40; ++k) {
+    Tables t;
+    const Group g = add_group(t, c, 5, {0, 0, 0});  // g.u at torsion 90
+    add(t.nucl, "O4 ", " T ", 'B', 1, g.d + (c.blen + 2.0) * turn(g.u, -90.0 - 0.01 * k));
+    const PassResult r = run(t);
+    ASSERT_EQ(r.t.parr.size(), 1u);
+    const float tor = r.t.parr[0].tor;
+    EXPECT_TRUE(tor == 0.0f || tor == 360.0f) << tor;
+    at_360 += tor == 360.0f;
+  }
+  EXPECT_GT(at_360, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RotatableRows, RotorDonor, ::testing::ValuesIn(cases_where(true)));
 
 // ---------------------------------------------------------------------------
 // Small structures.
@@ -705,7 +718,8 @@ TEST(Dispatch, NE2TakesTheAmideRowsInGlutamineAndTheRingRowInHistidine) {
   for (const char* res : {"GLN", "HIS"}) {
     SCOPED_TRACE(res);
     const bool gln = std::strcmp(res, "GLN") == 0;
-    const DonorCase c{res, "NE2", "CG ", gln ? "CD " : "CD2", "", 0, 1.0f, 120.0f, "", Kind::trans};
+    const DonorCase c{res, "NE2", "CG ", gln ? "CD " : "CD2", "", 0, 1.0f, 120.0f, "", Kind::trans,
+                      20, gln ? 30.0 : 10.0};
     Tables t;
     const Group g = add_group(t, c, 1, {0, 0, 0});
     const double sn = std::sin(60 * kRad);
@@ -892,17 +906,29 @@ TEST(Degenerate, NoInputMakesThePassMisbehave) {
     const char* what;
     std::vector<V> prot;  // CB, CG, ND2 of an asparagine, N, CA, C of an alanine
     V acc;
+    std::size_t parp, parb;  // rows filed; never a rotatable or nucleic-acid one
+    std::size_t messages;    // arc-cosine messages
   };
+  // A hydrogen that is not a number gives one message at each of the 31
+  // steps of the three scans (HD21, HD22, HN), and a backbone torsion that is
+  // not a number one more. Collinear references put each amide hydrogen on
+  // the bond line at every step: the planar step passes and the first step
+  // stays the best; the C far off does the same to the backbone hydrogen.
   const V cb = 1.52 * polar(120), cg{0, 0, 0}, nd2{1.4, 0, 0};
   const V n{5, 0, 0}, ca{6.46, 0, 0}, c{7, 1.2, 0.5};
   const std::vector<Case> cases = {
-      {"coincident atoms", {cg, cg, cg, cg, cg, cg}, cg},
-      {"collinear references", {{-1.5, 0, 0}, cg, nd2, {3.5, 0, 0}, n, {6.5, 0, 0}}, {4.3, 0, 0}},
-      {"acceptor on the donor", {cb, cg, nd2, n, ca, c}, nd2},
-      {"NaN reference", {{nan, 0, 0}, cg, nd2, n, {0, nan, 0}, c}, {4.3, 0, 0}},
-      {"NaN acceptor", {cb, cg, nd2, n, ca, c}, {nan, nan, nan}},
-      {"infinite atoms", {{inf, 0, 0}, cg, nd2, n, ca, {-inf, 0, inf}}, {4.3, 0, 0}},
-      {"far atoms", {{1e30, 0, 0}, cg, nd2, n, ca, {0, -1e30, 0}}, {2.0, 0, 0}},
+      {"coincident atoms", {cg, cg, cg, cg, cg, cg}, cg, 0, 0, 93},
+      {"collinear references",
+       {{-1.5, 0, 0}, cg, nd2, {3.5, 0, 0}, n, {6.5, 0, 0}},
+       {4.3, 0, 0},
+       2,
+       2,
+       0},
+      {"acceptor on the donor", {cb, cg, nd2, n, ca, c}, nd2, 0, 0, 0},
+      {"NaN reference", {{nan, 0, 0}, cg, nd2, n, {0, nan, 0}, c}, {4.3, 0, 0}, 0, 0, 94},
+      {"NaN acceptor", {cb, cg, nd2, n, ca, c}, {nan, nan, nan}, 0, 0, 0},
+      {"infinite atoms", {{inf, 0, 0}, cg, nd2, n, ca, {-inf, 0, inf}}, {4.3, 0, 0}, 0, 0, 94},
+      {"far atoms", {{1e30, 0, 0}, cg, nd2, n, ca, {0, -1e30, 0}}, {2.0, 0, 0}, 1, 1, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -914,6 +940,13 @@ TEST(Degenerate, NoInputMakesThePassMisbehave) {
     add(t.nucl, "O4 ", " T ", 'B', 1, k.acc);
     add(t.nucl, "N3 ", " T ", 'B', 1, k.acc + V{0.8, -0.8, 0});
     const PassResult r = run(t);
+    EXPECT_EQ(r.t.parp.size(), k.parp);
+    EXPECT_EQ(r.t.parb.size(), k.parb);
+    EXPECT_TRUE(r.t.parr.empty());
+    EXPECT_TRUE(r.t.na_pl.empty() && r.t.na_np.empty());
+    EXPECT_EQ(testing_support::split_lines(r.log).size(), k.messages);
+    for (const std::string& line : testing_support::split_lines(r.log))
+      EXPECT_EQ(line, geometry::kCosMessage);
     for (const auto* rows : {&r.t.parp, &r.t.parb, &r.t.parr})
       for (const HbRow& row : *rows) {
         EXPECT_GE(row.had, 1.6f);

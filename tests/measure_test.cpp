@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "hbond/measure.h"
@@ -227,17 +228,22 @@ TEST(Bestfind, EntriesAreIndependentAndThoseBeyondNaccUntouched) {
   }
 }
 
-TEST(Degenerate, CoincidentCollinearAndNonFiniteAtomsNeverWin) {
+TEST(Degenerate, NonFiniteHydrogensNeverWinCollinearReferencesKeepTheFirstStep) {
   const float inf = std::numeric_limits<float>::infinity();
   struct Frame {
     const char* what;
     Atom a, b, c, acc;
+    // Collinear references put the hydrogen on the bond line at every step:
+    // the first step wins and equal angles never replace it. The other
+    // frames give a hydrogen that is not a number, and a message per step.
+    bool wins;
+    std::size_t messages;
   };
   const std::vector<Frame> frames = {
-      {"all coincident", at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), at(0, 0, 0)},
-      {"collinear references", at(-1, 0, 0), at(0, 0, 0), at(1.33f, 0, 0), at(4, 0, 0)},
-      {"NaN coordinates", at(kNaN, 0, 0), at(0, kNaN, 0), at(1, 0, 0), at(3, 0, kNaN)},
-      {"infinite coordinates", at(inf, 0, 0), at(0, 0, 0), at(1, -inf, 0), at(3, 0, 0)},
+      {"all coincident", at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), at(0, 0, 0), false, 31},
+      {"collinear references", at(-1, 0, 0), at(0, 0, 0), at(1.33f, 0, 0), at(4, 0, 0), true, 0},
+      {"NaN coordinates", at(kNaN, 0, 0), at(0, kNaN, 0), at(1, 0, 0), at(3, 0, kNaN), false, 31},
+      {"infinite coordinates", at(inf, 0, 0), at(0, 0, 0), at(1, -inf, 0), at(3, 0, 0), false, 31},
   };
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.what);
@@ -254,12 +260,19 @@ TEST(Degenerate, CoincidentCollinearAndNonFiniteAtomsNeverWin) {
       hbond::fixatm(t, 1, 2, 3, 120.0f, tor, 1.0f, h, 0);
       hbond::angdispro(t, 1, h, 3, 1.0f, dispro, angle, log);
       hbond::bestfind(angle, dispro, 1, h, best, tor);
-      // Whatever the arithmetic gives, a kept step obeys the bounds.
-      if (best.won[0]) {
-        EXPECT_GE(best.bestdst[0], hbond::kMinHDist);
-        EXPECT_GT(best.bestang[0], 0.0f);
-      }
     }
+    EXPECT_EQ(static_cast<bool>(best.won[0]), f.wins);
+    if (f.wins) {
+      EXPECT_EQ(best.besttng[0], -30.0f);
+      EXPECT_GE(best.bestdst[0], hbond::kMinHDist);
+      EXPECT_GT(best.bestang[0], 0.0f);
+      EXPECT_FALSE(std::isnan(best.pbx[0]));
+    } else {
+      EXPECT_EQ(best.bestang[0], 0.0f);
+    }
+    const std::vector<std::string> lines = testing_support::split_lines(log.str());
+    EXPECT_EQ(lines.size(), f.messages);
+    for (const std::string& line : lines) EXPECT_EQ(line, geometry::kCosMessage);
   }
 }
 

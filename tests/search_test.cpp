@@ -498,14 +498,17 @@ TEST_P(SearchIndexLocality, CandidatesStayNearTheQuery) {
   if (GetParam().stray_atom) add_atom(s, "O4 ", "DT ", 'X', 9999, 9999.0f, 9999.0f, 9999.0f);
   hbond::NeighbourIndex ix;
   ix.build(s, [](const hbond::Atom&) { return true; }, 3.5f, Search::grid);
-  // 27 cells of 3.5 A hold about 22 atoms of this density; allow ten times that.
+  // 27 cells of 3.5 A hold about 22 atoms of this density; allow ten times
+  // that, and no fewer than a quarter (each query lists its own atom at least).
   std::size_t total = 0;
   std::vector<int> out;
   for (int i = 1; i <= 100; ++i) {
     ix.candidates(s(i).x, s(i).y, s(i).z, out);
+    EXPECT_NE(std::find(out.begin(), out.end(), i), out.end()) << "query " << i;
     total += out.size();
   }
   EXPECT_LT(total / 100, 220u) << "mean candidates of a query";
+  EXPECT_GT(total / 100, 5u) << "mean candidates of a query";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, SearchIndexLocality,

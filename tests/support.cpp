@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "hbond/zelvorant.h"
 
@@ -24,10 +26,8 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  const std::string cmd = "rm -rf '" + path_ + "'";
-  if (std::system(cmd.c_str()) != 0) {
-    // Nothing more to do: a leftover folder in the temporary area is harmless.
-  }
+  std::error_code ignored;  // a leftover folder in the temporary area is harmless
+  std::filesystem::remove_all(path_, ignored);
 }
 
 namespace {
