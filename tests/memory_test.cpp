@@ -24,6 +24,7 @@
 #endif
 #endif
 
+#ifndef ZELVORANT_SANITIZED
 namespace {
 
 // Allocations left before the one that fails; -1 while none is to fail.
@@ -33,7 +34,6 @@ std::atomic<long> g_allocations{0};
 
 }  // namespace
 
-#ifndef ZELVORANT_SANITIZED
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (g_allocations_left.load(std::memory_order_relaxed) >= 0 &&
@@ -68,6 +68,7 @@ class FixedStream : public std::ostream {
   } buf_;
 };
 
+#ifndef ZELVORANT_SANITIZED
 struct Outcome {
   int status;
   std::string out, err;
@@ -86,9 +87,6 @@ Outcome run_failing_at(const std::vector<std::string>& args, long fail_at, long*
 }
 
 TEST(OutOfMemory, EveryFailingAllocationEndsTheRunWithStatus1) {
-#ifdef ZELVORANT_SANITIZED
-  GTEST_SKIP() << "the sanitizers replace operator new themselves";
-#else
   TempDir dir;
   const std::string input = dir.file("x.pdb");
   testing_support::write_file(input,
@@ -107,8 +105,12 @@ TEST(OutOfMemory, EveryFailingAllocationEndsTheRunWithStatus1) {
     // Standard output holds what the run wrote before, and nothing else.
     ASSERT_EQ(normal.out.compare(0, r.out.size(), r.out), 0) << r.out;
   }
-#endif
 }
+#else
+TEST(OutOfMemory, EveryFailingAllocationEndsTheRunWithStatus1) {
+  GTEST_SKIP() << "the sanitizers replace operator new themselves";
+}
+#endif
 
 TEST(RunBoundary, OtherExceptionsAreReportedWithTheirText) {
   // Nothing in a run throws anything but FatalError and bad_alloc; a stream
