@@ -21,8 +21,9 @@ struct InputCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The course of one run up to its end; standard output is checked after
-// every phase that writes to it, and by the caller once more at the end.
+// The course of one run up to its end. Standard output is checked after
+// every phase that writes to it; the caller checks it after the last one,
+// whichever end the run took.
 int run(const std::vector<std::string>& args, std::ostream& out,
         const RunOptions& options) {
   Tables t;
@@ -70,7 +71,6 @@ int run(const std::vector<std::string>& args, std::ostream& out,
   model.check();
   out << FreeLine().text("No of chains present in the file").integer(t.dst.nchain).str()
       << '\n';
-  check_written(out);
   report.close();
   model.close();
   return 0;
