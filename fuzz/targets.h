@@ -302,7 +302,8 @@ bool one_of(const char* const (&names)[N], const char* s) {
 
 inline bool same_atom(const hbond::Atom& a, const hbond::Atom& b) {
   return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z) && a.nr == b.nr &&
-         a.res == b.res && a.atm == b.atm && a.chn == b.chn && a.col13 == b.col13;
+         a.res == b.res && a.atm == b.atm && a.chn == b.chn && a.col13 == b.col13 &&
+         a.alt == b.alt;
 }
 
 // The input cut into 80-column records by the plain rule: every line,
@@ -482,7 +483,11 @@ inline std::string run_input(const std::uint8_t* data, std::size_t size, const s
   if (r.status == 1) {
     if (r.err != std::string(hbond::kFieldChar) + "\n")
       return what + ": status 1 with standard error " + show(r.err);
-  } else if (r.status != 0 || !r.err.empty()) {
+  } else if (r.status != 0 ||
+             r.err != (r.model.empty()
+                           ? "warning: no protein or nucleic-acid atom in " + path + "\n"
+                           : "")) {
+    // Only a run that took no atom says anything there.
     return what + ": status " + std::to_string(r.status) + " with standard error " + show(r.err);
   }
 

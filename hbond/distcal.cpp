@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "measure.h"
+#include "references.h"
 
 namespace hbond {
 
@@ -74,16 +75,10 @@ float distance(const Atom& p, const Atom& a) {
 // `iatom` at donor...acceptor distance `d`, and files the accepted ones.
 void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
                     std::ostream& log) {
-  const int r = t.nucl(idon).nr;
-  int ia = 0, ib = 0;
-  const int lo = std::max(1, idon - kNaWindow);
-  const int hi = std::min(t.nucl.count(), idon + kNaWindow);
-  for (int j = lo; j <= hi; ++j) {
-    const Atom& a = t.nucl(j);
-    if (a.nr != r) continue;
-    if (a.atm == row.tref) ia = j;
-    if (a.atm == row.aref) ib = j;
-  }
+  const RefName names[] = {{row.tref, 0}, {row.aref, 0}};
+  int found[2];
+  find_references(t.nucl, idon, kNaWindow, names, 2, found);
+  const int ia = found[0], ib = found[1];
   if (ia == 0 || ib == 0) return;  // a base without its references: no hydrogen
 
   for (int k = 0; k < row.nh; ++k) {
@@ -98,20 +93,19 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
       float disdna, angdna;
       hydrogen.place(tor, row.blen, xyz);
       angdisdna(t, iatom, xyz, idon, row.blen, disdna, angdna, log);
-      if (angdna > bstang && disdna >= kMinHDist) {
+      if (better_step(angdna, disdna, bstang)) {
         bstang = angdna;
         bstdst = disdna;
         bsttor = tor;
         bstxyz = xyz;
         won = true;
       }
-      if (step == kNaPlanarStep && disdna <= t.dst.hbcut &&
-          disdna >= kMinHDist && angdna > t.dst.hacut)
+      if (step == kNaPlanarStep && accepted(t.dst, disdna, angdna))
         t.na_pl.push_back({d, disdna, angdna, tor, 0.0f, 0.0f, 0.0f, h.name,
                            idon, iatom, Set::protein});
       tor = tor + kScanStep;
     }
-    if (won && bstdst <= t.dst.hbcut && bstang > t.dst.hacut)
+    if (won && accepted(t.dst, bstdst, bstang))
       t.na_np.push_back({d, bstdst, bstang, bsttor, bstxyz[0], bstxyz[1],
                          bstxyz[2], h.name, idon, iatom, Set::protein});
   }
@@ -135,6 +129,9 @@ void within_reach(const AtomSet& s, const NeighbourIndex& index, const Atom& p, 
 void build_indexes(const Tables& t, SearchIndexes& ix) {
   ix.nucl.build(t.nucl, nucleic_candidate, t.dst.nhcut, t.search);
   ix.prot.build(t.prot, protein_acceptor, t.dst.nhcut, t.search);
+  const auto& atoms = t.prot.atoms;
+  ix.other_chains = std::any_of(atoms.begin(), atoms.end(),
+                                [&](const Atom& a) { return a.chn != atoms.front().chn; });
 }
 
 void nearest_first(std::vector<Acceptor>& list) {
@@ -160,9 +157,10 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound,
     t.dna.push_back(hit);
   }
 
-  // The acceptors of the other protein chains; with nchain below 2 there is
-  // only one chain.
-  if (t.dst.ippflg == 1 && t.dst.nchain > 1) {
+  // The acceptors of the other protein chains, whenever there are any. The
+  // chain count would not do: it starts from a blank, so a blank first chain
+  // and chain B count as one change.
+  if (t.dst.ippflg == 1 && ix.other_chains) {
     within_reach(t.prot, ix.prot, p, nhcut, Set::protein, ix);
     for (const Acceptor& hit : ix.hits)
       if (t.prot(hit.accatm).chn != p.chn) t.dna.push_back(hit);

@@ -13,6 +13,7 @@ struct SearchIndexes {
   NeighbourIndex nucl;  // nucleic-acid atoms that may be listed or donate
   NeighbourIndex prot;  // protein atoms that may be protein-protein acceptors
   std::vector<Acceptor> hits;  // scratch of one query: the atoms within reach
+  bool other_chains = false;   // the protein set holds two chain identifiers or more
 };
 
 void build_indexes(const Tables& t, SearchIndexes& ix);

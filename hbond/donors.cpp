@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "references.h"
+
 namespace hbond {
 
 namespace {
@@ -97,7 +99,6 @@ void nucleic_donors_toward(Tables& t, PassWork& w, int i, std::ostream& log) {
 }  // namespace
 
 const std::vector<DonorRow>& donor_table() { return kDonorTable; }
-const DonorRow& backbone_row() { return kBackbone; }
 
 void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
                  int nrows, std::ostream& log) {
@@ -106,21 +107,16 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
   if (nacc < 1) return;
 
   const DonorRow& g = rows[0];
-  const int ires = t.prot(i).nr;
-  int ia = 0, ib = 0, iz = 0;
-  const int lo = std::max(1, i - g.window);
-  const int hi = std::min(t.prot.count(), i + g.window);
-  for (int j = lo; j <= hi; ++j) {
-    const Atom& a = t.prot(j);
-    if (a.nr == ires && a.atm == g.a) ia = j;
-    if (a.nr == ires && a.atm == g.b) ib = j;
-    if (g.plane == Plane::measured && a.nr == ires + g.zres && a.atm == g.z) iz = j;
-  }
+  const bool measured = g.plane == Plane::measured;
+  const RefName names[] = {{g.a, 0}, {g.b, 0}, {g.z, g.zres}};
+  int found[3];
+  find_references(t.prot, i, g.window, names, measured ? 3 : 2, found);
+  const int ia = found[0], ib = found[1], iz = measured ? found[2] : 0;
   // A group without its reference atoms gets no hydrogen.
-  if (ia == 0 || ib == 0 || (g.plane == Plane::measured && iz == 0)) return;
+  if (ia == 0 || ib == 0 || (measured && iz == 0)) return;
 
   float base = 0.0f;  // the fixed rows start at their own torsion
-  if (g.plane == Plane::measured) {
+  if (measured) {
     float tor;
     geometry::toran(where(t.prot(iz)), where(t.prot(i)), where(t.prot(ib)),
                     where(t.prot(ia)), tor, log);
@@ -145,8 +141,7 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
       bestfind(w.angle, w.dispro, nacc, pos, w.best, tng);
       if (step == planar_step) {
         for (std::size_t l = 0; l < n; ++l)
-          if (w.dispro[l] <= dst.hbcut && w.dispro[l] >= kMinHDist &&
-              w.angle[l] > dst.hacut)
+          if (accepted(dst, w.dispro[l], w.angle[l]))
             t.parp.push_back(make_row(t.dna[l], w.dispro[l], w.angle[l], tng,
                                       0.0f, 0.0f, 0.0f, row.h, i));
       }
@@ -155,7 +150,7 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
     std::vector<HbRow>& dest = row.plane == Plane::rotor ? t.parr : t.parb;
     const Best& b = w.best;
     for (std::size_t l = 0; l < n; ++l)
-      if (b.won[l] && b.bestdst[l] <= dst.hbcut && b.bestang[l] > dst.hacut)
+      if (b.won[l] && accepted(dst, b.bestdst[l], b.bestang[l]))
         dest.push_back(make_row(t.dna[l], b.bestdst[l], b.bestang[l],
                                 b.besttng[l], b.pbx[l], b.pby[l], b.pbz[l],
                                 row.h, i));

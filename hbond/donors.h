@@ -35,9 +35,8 @@ struct DonorRow {
   Plane plane;
 };
 
-// The rows of the side-chain donors and the backbone N row.
+// The rows of the side-chain donors.
 const std::vector<DonorRow>& donor_table();
-const DonorRow& backbone_row();
 
 // Scratch of the pass, reused from donor to donor.
 struct PassWork {

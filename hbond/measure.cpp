@@ -70,7 +70,7 @@ void Best::reset(int nacc) {
 void bestfind(const std::vector<float>& angle, const std::vector<float>& dispro,
               const int& nacc, const Point& xyz, Best& best, const float& tor) {
   for (std::size_t l = 0; l < static_cast<std::size_t>(nacc); ++l) {
-    if (angle[l] > best.bestang[l] && dispro[l] >= kMinHDist) {
+    if (better_step(angle[l], dispro[l], best.bestang[l])) {
       best.bestang[l] = angle[l];
       best.bestdst[l] = dispro[l];
       best.besttng[l] = tor;

@@ -18,6 +18,20 @@ inline constexpr float kScanStep = 2.0f;
 // Steps of a scan from 30 degrees before to 30 after the planar position.
 inline constexpr int kPlanarScanSteps = 31;
 
+// Whether a hydrogen...acceptor distance `had` and a donor-hydrogen...acceptor
+// angle `ang` make an accepted bond: the distance from 1.6 to hbcut, both
+// included, and the angle strictly above hacut.
+inline bool accepted(const Dst& dst, float had, float ang) {
+  return had <= dst.hbcut && had >= kMinHDist && ang > dst.hacut;
+}
+
+// Whether a scan step replaces the best one so far: a strictly greater angle,
+// so that the earliest of equal steps stays, at a hydrogen...acceptor
+// distance of at least 1.6.
+inline bool better_step(float ang, float had, float best_ang) {
+  return ang > best_ang && had >= kMinHDist;
+}
+
 // Places `xyz` bonded to atom `ic` at `dist`, with angle ib-ic-H `ang` and
 // torsion ia-ib-ic-H `tor`; `iset` 0 takes the atoms from the protein set,
 // any other value from the nucleic-acid set.

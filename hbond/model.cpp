@@ -84,7 +84,7 @@ void write_set(const AtomSet& s, const ByDonor& rows, long long& natom, Lines& o
       p = format_int(p, ++natom, kSerialWidth);
       *p++ = ' ';
       p = put_chars(p, r.hname.data(), 4);
-      *p++ = ' ';
+      *p++ = a.alt;  // the donor's conformer
       out.end_line(put_tail(p, a, r.x, r.y, r.z));
     }
     char* p = put_chars(out.next(), "ATOM  ", 6);
@@ -93,7 +93,7 @@ void write_set(const AtomSet& s, const ByDonor& rows, long long& natom, Lines& o
     *p++ = ' ';
     *p++ = a.col13;
     p = put_chars(p, a.atm.data(), 3);
-    *p++ = ' ';
+    *p++ = a.alt;  // so that alternate locations read back as such
     out.end_line(put_tail(p, a, a.x, a.y, a.z));
   }
 }

@@ -40,6 +40,7 @@ Atom read_atom(std::string_view rec, int res_column) {
   Atom a;
   a.col13 = rec[12];
   a.atm = copy3(rec.data() + 13);
+  a.alt = rec[16];
   a.res = copy3(rec.data() + res_column - 1);
   a.chn = rec[21];
   a.nr = read_int_field(cols(rec, 23, 26));

@@ -23,6 +23,7 @@ struct Atom {
   char chn = ' '; // chain identifier
   char col13 = ' ';  // input column 13: 'H' marks a four-character hydrogen name;
                      // the model file writes it back
+  char alt = ' ';    // input column 17: the alternate location, blank when none
 };
 
 // Atoms in input order, addressed by 1-based index.

@@ -24,7 +24,7 @@ struct InputCloser {
 // The course of one run up to its end. Standard output is checked after
 // every phase that writes to it; the caller checks it after the last one,
 // whichever end the run took.
-int run(const std::vector<std::string>& args, std::ostream& out,
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const RunOptions& options) {
   Tables t;
   t.search = options.search;
@@ -61,6 +61,10 @@ int run(const std::vector<std::string>& args, std::ostream& out,
 
   read_coordinates(in.get(), t);
   in.reset();
+  // A file of another format, or of names the reader does not know, reads as
+  // an empty structure: say so, though the run is not wrong to go on.
+  if (t.prot.count() == 0 && t.nucl.count() == 0)
+    err << "warning: no protein or nucleic-acid atom in " << filenm << '\n';
 
   protein_pass(t, out);
   check_written(out);
@@ -93,7 +97,7 @@ int failed(std::ostream& out, std::ostream& err, const char* what, const char* r
 int zelvorant(const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err, const RunOptions& options) {
   try {
-    const int status = run(args, out, options);
+    const int status = run(args, out, err, options);
     check_written(out);
     return status;
   } catch (const FatalError& e) {

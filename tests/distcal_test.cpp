@@ -207,7 +207,9 @@ TEST(Distcal, ManyAcceptorsAreAllListedNearestFirst) {
 // Protein-protein mode.
 
 struct PpCase {
-  int ippflg, nchain;
+  int ippflg;
+  char own;        // the chain of the atom examined and of its neighbours in it
+  bool one_chain;  // every atom in that chain
   bool additions;
 };
 
@@ -217,7 +219,6 @@ TEST_P(ProteinProtein, OtherChainsAcceptorsFollowTheNucleicAcidEntries) {
   const PpCase& p = GetParam();
   Tables t;
   t.dst.ippflg = p.ippflg;
-  t.dst.nchain = p.nchain;
   struct Entry {
     const char* atm;
     const char* res;
@@ -235,12 +236,18 @@ TEST_P(ProteinProtein, OtherChainsAcceptorsFollowTheNucleicAcidEntries) {
       {"NZ ", "LYS", 'C', ' ', false},  {"CA ", "ALA", 'C', ' ', false},
       {"OXT", "ALA", 'C', ' ', true},   {"OG ", "SER", 'C', 'H', false},
   };
+  char chold = ' ';  // the chain count as the reader makes it, which must not matter
   for (std::size_t k = 0; k < prot.size(); ++k) {
     const double d = k == 0 ? 0.0 : 2.2 + 0.08 * static_cast<double>(k);
     const double a = 23.0 * static_cast<double>(k) * kRad;
-    add_atom(t.prot, prot[k].atm, prot[k].res, prot[k].chain, static_cast<int>(k + 1),
+    // Behind a blank own chain the others are one chain B: one change counted.
+    const char other = p.own == ' ' ? 'B' : prot[k].chain;
+    const char chain = prot[k].chain == 'A' || p.one_chain ? p.own : other;
+    add_atom(t.prot, prot[k].atm, prot[k].res, chain, static_cast<int>(k + 1),
              static_cast<float>(d * std::cos(a)), static_cast<float>(d * std::sin(a)), 0.0f,
              prot[k].col13);
+    if (chain != chold) ++t.dst.nchain;
+    chold = chain;
   }
   add_atom(t.nucl, "O4 ", " T ", 'D', 1, 0.0f, 0.0f, 2.1f);  // the nearest of all
   add_atom(t.nucl, "O2 ", " T ", 'D', 1, 0.0f, 0.0f, -3.45f);  // the farthest
@@ -260,9 +267,13 @@ TEST_P(ProteinProtein, OtherChainsAcceptorsFollowTheNucleicAcidEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProteinProtein,
-                         ::testing::Values(PpCase{1, 2, true}, PpCase{1, 3, true},
-                                           PpCase{1, 1, false}, PpCase{1, 0, false},
-                                           PpCase{0, 2, false}));
+                         ::testing::Values(PpCase{1, 'A', false, true},
+                                           // A blank first chain: one change counted,
+                                           // yet two chains.
+                                           PpCase{1, ' ', false, true},
+                                           PpCase{1, 'A', true, false},
+                                           PpCase{1, ' ', true, false},
+                                           PpCase{0, 'A', false, false}));
 
 TEST(Distcal, ANearerProteinEntryIsSwappedToTheFront) {
   Tables t;
@@ -488,6 +499,50 @@ TEST_P(OneNucleicDonor, ReferencesAreFoundWithinThirtyAtomsAndNotBeyond) {
     const Call k = call(t, 1);
     EXPECT_EQ(k.t.na_pl.size(), beyond ? 0u : 1u);
     EXPECT_EQ(k.t.na_np.size(), beyond ? 0u : 1u);
+  }
+}
+
+TEST_P(OneNucleicDonor, AnotherConformerOrChainLendsNoReferenceAtom) {
+  // Copies of the two references after the donor in its window, with its
+  // residue number: the torsion reference 5 A off, the angle reference
+  // mirrored through the donor, so that a hydrogen placed from them points
+  // away from the oxygen. Of another alternate location or of another chain
+  // they are passed over; of no alternate location they stand with the donor
+  // and, being later, are taken.
+  const NaCase& c = GetParam();
+  struct Variant {
+    const char* what;
+    char alt, decoy_alt, decoy_chain;
+    bool own;
+  };
+  const Variant variants[] = {
+      {"alternate locations A and B", 'A', 'B', 'B', true},
+      {"another chain", ' ', ' ', 'C', true},
+      {"references without alternate location", 'A', ' ', 'B', false},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    Tables t;
+    const int donor = na_group(t, c, c.tplanar);
+    for (hbond::Atom& a : t.nucl.atoms) a.alt = v.alt;
+    for (int k = 1; k <= 2; ++k) {
+      hbond::Atom decoy = t.nucl(k);
+      if (k == 1) decoy.z += 5.0f;
+      else decoy.x = 2.7f;
+      decoy.alt = v.decoy_alt;
+      decoy.chn = v.decoy_chain;
+      t.nucl.atoms.push_back(decoy);
+    }
+    const Call k = call(t, 1);
+    if (!v.own) {
+      EXPECT_TRUE(k.t.na_pl.empty());
+      continue;
+    }
+    ASSERT_EQ(k.t.na_pl.size(), 1u);
+    ASSERT_EQ(k.t.na_np.size(), 1u);
+    EXPECT_EQ(k.t.na_np[0].donor, donor);
+    EXPECT_EQ(k.t.na_np[0].tor, c.tplanar);
+    EXPECT_GT(k.t.na_np[0].ang, 179.0f);
   }
 }
 

@@ -323,6 +323,60 @@ TEST_P(OneDonor, ReferencesAreFoundWithinTheWindowAndNotBeyond) {
   }
 }
 
+TEST_P(OneDonor, EachConformerAndChainIsBuiltOnItsOwnReferenceAtoms) {
+  // The group twice, the second copy 5 A along the B-D axis, in the same
+  // window with the same residue number: once as alternate locations A and B
+  // of one chain, once as two chains. Each copy has an acceptor on the line
+  // of its own targeted hydrogen, out of reach of the other copy's donor. A
+  // hydrogen placed from the other copy's references misses it; a blank
+  // alternate location in the second copy would stand with both donors and,
+  // coming later, lend them its atoms.
+  const DonorCase& c = GetParam();
+  struct Variant {
+    const char* what;
+    char alt1, alt2, chain2;
+    bool own;  // each donor's hydrogen comes from its own copy
+  };
+  const Variant variants[] = {
+      {"alternate locations A and B", 'A', 'B', 'A', true},
+      {"alternate locations B and A", 'B', 'A', 'A', true},
+      {"chains A and B", ' ', ' ', 'B', true},
+      {"a second copy without alternate location", 'A', ' ', 'A', false},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    Tables t;
+    const Group g1 = add_group(t, c, 5, {0, 0, 0});
+    for (hbond::Atom& a : t.prot.atoms) a.alt = v.alt1;
+    const int first2 = t.prot.count() + 1;
+    const Group g2 = add_group(t, c, 5, {5, 0, 0});
+    for (int i = first2; i <= t.prot.count(); ++i) {
+      t.prot.atoms[static_cast<std::size_t>(i - 1)].alt = v.alt2;
+      t.prot.atoms[static_cast<std::size_t>(i - 1)].chn = v.chain2;
+    }
+    const double dad = c.blen + 2.0;
+    add(t.nucl, "O4 ", " T ", 'C', 1, g1.d + dad * g1.u);
+    add(t.nucl, "O4 ", " T ", 'C', 2, g2.d + dad * g2.u);
+    const PassResult r = run(t);
+    for (const Group* g : {&g1, &g2}) {
+      SCOPED_TRACE(g == &g1 ? "first copy" : "second copy");
+      std::vector<const HbRow*> best;
+      for (const auto* rows : {&r.t.parb, &r.t.parr})
+        for (const HbRow& row : *rows)
+          if (row.donor == g->donor) best.push_back(&row);
+      if (!v.own && g == &g1) {
+        // Its references came from the second copy: its hydrogen is not where
+        // its own atoms put it.
+        for (const HbRow* row : best) EXPECT_GT(len(where(*row) - (g->d + c.blen * g->u)), 0.1);
+        continue;
+      }
+      ASSERT_EQ(best.size(), 1u);
+      EXPECT_EQ(best[0]->acceptor, g == &g1 ? 1 : 2);
+      expect_hydrogen(*best[0], c, *g);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRow, OneDonor, ::testing::ValuesIn(kCases));
 
 class ScannedDonor : public ::testing::TestWithParam<DonorCase> {};
@@ -596,7 +650,8 @@ TEST(Scenes, MoreThanTenAcceptorsAllGetTheirRow) {
 // Protein-protein mode.
 
 struct PpMode {
-  int ippflg, nchain;
+  int ippflg;
+  char other;  // the chain of the atoms around the donor's; 'A' is the donor's own
   bool additions;
 };
 
@@ -605,19 +660,18 @@ class ProteinProteinPass : public ::testing::TestWithParam<PpMode> {};
 TEST_P(ProteinProteinPass, OtherChainsAcceptorsFollowTheNucleicAcidOnesEachAtItsOwnSet) {
   const PpMode& m = GetParam();
   Tables t;
-  t.dst.ippflg = m.ippflg;
-  t.dst.nchain = m.nchain;
+  t.dst.ippflg = m.ippflg;  // the chain count stays 0: the chains themselves decide
   const Group g = add_group(t, kCases[11], 1, {0, 0, 0});  // serine OG, index 3
   const double s = std::sin(74 * kRad);
   auto at = [&](double tor, double d) {
     return g.d + d * V{std::cos(74 * kRad), s * std::cos(tor * kRad), s * std::sin(tor * kRad)};
   };
   add(t.prot, "O  ", "GLY", 'A', 2, at(240, 2.9));  // own chain: never listed
-  add(t.prot, "O  ", "ALA", 'B', 10, at(90, 2.86));
-  add(t.prot, "NE2", "GLN", 'B', 11, at(180, 2.88));  // no acceptor in a glutamine
-  add(t.prot, "ND1", "HIS", 'B', 12, at(330, 2.92));
-  add(t.prot, "NE2", "HIS", 'B', 12, at(30, 2.94));
-  add(t.prot, "SD ", "MET", 'B', 13, at(300, 2.96));
+  add(t.prot, "O  ", "ALA", m.other, 10, at(90, 2.86));
+  add(t.prot, "NE2", "GLN", m.other, 11, at(180, 2.88));  // no acceptor in a glutamine
+  add(t.prot, "ND1", "HIS", m.other, 12, at(330, 2.92));
+  add(t.prot, "NE2", "HIS", m.other, 12, at(30, 2.94));
+  add(t.prot, "SD ", "MET", m.other, 13, at(300, 2.96));
   add(t.nucl, "O4 ", " T ", 'C', 1, at(150, 2.84));
   const PassResult r = run(t);
 
@@ -650,8 +704,8 @@ TEST_P(ProteinProteinPass, OtherChainsAcceptorsFollowTheNucleicAcidOnesEachAtIts
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProteinProteinPass,
-                         ::testing::Values(PpMode{1, 2, true}, PpMode{1, 1, false},
-                                           PpMode{0, 2, false}));
+                         ::testing::Values(PpMode{1, 'B', true}, PpMode{1, 'A', false},
+                                           PpMode{0, 'B', false}));
 
 // ---------------------------------------------------------------------------
 // Which protein atoms are examined.
@@ -784,6 +838,23 @@ TEST(MissingReference, NoHydrogenIsModelledButTheNeighbourSearchStillRuns) {
     ASSERT_EQ(r.t.na_pl.size(), 1u);
     EXPECT_EQ(r.t.na_pl[0].acceptor, part.donor);
   }
+}
+
+TEST(MissingReference, AChainContinuingTheNumberingGetsNoHnFromThePreviousChain) {
+  // Chain A ends with residue 105, chain B starts with 106: the C of 105
+  // stands in the window of the N of 106 with the residue number before it,
+  // but in another chain, so that N has no C(-1).
+  const DonorCase bb = kCases[17];
+  Tables t;
+  const Group last = add_group(t, bb, 105, {0, 0, 0});
+  add(t.nucl, "O4 ", " T ", 'C', 1, last.d + V{2.9, 0, 0});
+  const int first = t.prot.count() + 1;
+  const Group next = add_group(t, bb, 106, {30, 0, 0}, Role::z);
+  for (int i = first; i <= t.prot.count(); ++i) t.prot.atoms[static_cast<std::size_t>(i - 1)].chn = 'B';
+  add(t.nucl, "O2 ", " T ", 'C', 2, next.d + V{2.9, 0, 0});
+  const PassResult r = run(t);
+  EXPECT_GE(rows_of(r.t, last.donor), 1u);
+  EXPECT_EQ(rows_of(r.t, next.donor), 0u);
 }
 
 // ---------------------------------------------------------------------------

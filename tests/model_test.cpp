@@ -114,6 +114,28 @@ TEST(ModelFile, HydrogenLinesBeforeTheirDonor) {
   for (const std::string& line : expected) EXPECT_EQ(line.size(), 54u);
 }
 
+// Column 17 holds an atom's alternate location as read, and a hydrogen line
+// its donor's, so that the two conformers of a residue read back apart.
+TEST(ModelFile, AlternateLocationsStayInColumnSeventeen) {
+  Tables t;
+  add_atom(t.prot, "OG ", "SER", 'A', 4, 1, 2, 3);
+  t.prot.atoms.back().alt = 'A';
+  add_atom(t.prot, "OG ", "SER", 'A', 4, 4, 5, 6);
+  t.prot.atoms.back().alt = 'B';
+  add_atom(t.nucl, "N6 ", "DA ", 'B', 8, 7, 8, 9);
+  t.nucl.atoms.back().alt = 'A';
+  t.parr = {hydrogen(" HG1", 2, 4.5f, 5, 6), hydrogen(" HG1", 1, 1.5f, 2, 3)};
+  t.na_np = {hydrogen(" H61", 1, 7.5f, 8, 9)};
+  EXPECT_EQ(split_lines(model(t)), (std::vector<std::string>{
+                                       "HETATM    1  HG1ASER A   4       1.500   2.000   3.000",
+                                       "ATOM      2  OG ASER A   4       1.000   2.000   3.000",
+                                       "HETATM    3  HG1BSER A   4       4.500   5.000   6.000",
+                                       "ATOM      4  OG BSER A   4       4.000   5.000   6.000",
+                                       "HETATM    5  H61ADA  B   8       7.500   8.000   9.000",
+                                       "ATOM      6  N6 ADA  B   8       7.000   8.000   9.000",
+                                   }));
+}
+
 TEST(ModelFile, CoordinateFields) {
   struct Case {
     float value;

@@ -148,14 +148,19 @@ TEST(Reader, RecordLayouts) {
   }
 }
 
-TEST(Reader, ColumnThirteenIsKeptApartFromTheName) {
+TEST(Reader, ColumnsThirteenAndSeventeenAreKeptApartFromTheName) {
   const Tables t = read_bytes(atom_line(1, "HD21", "ASN", 'A', 3, 0, 0, 0) + "\n" +
-                              atom_line(2, " CA ", "ASN", 'A', 3, 0, 0, 0) + "\n");
+                              put(atom_line(2, " CA ", "ASN", 'A', 3, 0, 0, 0), 17, "B") + "\n" +
+                              put(atom_line(3, " N6 ", " DA", 'C', 3, 0, 0, 0), 17, "A") + "\n");
   ASSERT_EQ(t.prot.count(), 2);
+  ASSERT_EQ(t.nucl.count(), 1);
   EXPECT_EQ(str3(t.prot(1).atm), "D21");
   EXPECT_EQ(t.prot(1).col13, 'H');
+  EXPECT_EQ(t.prot(1).alt, ' ');
   EXPECT_EQ(str3(t.prot(2).atm), "CA ");
   EXPECT_EQ(t.prot(2).col13, ' ');
+  EXPECT_EQ(t.prot(2).alt, 'B');
+  EXPECT_EQ(t.nucl(1).alt, 'A');
 }
 
 TEST(Reader, SetsKeepFileOrder) {

@@ -26,6 +26,7 @@ namespace {
 struct InputAtom {
   char col13;            // column 13, written back in the model file
   std::string atm, res;  // atom name (columns 14-16), residue name of its set
+  char alt;              // column 17, written back too
   char chn;
   int nr;
   double x, y, z;
@@ -72,6 +73,7 @@ Input read_input(const std::string& text) {
     InputAtom a{line[12],
                 line.substr(13, 3),
                 "",
+                line[16],
                 line[21],
                 integer(line.substr(22, 4)),
                 coordinate(line.substr(30, 8)),
@@ -184,9 +186,11 @@ void check_run(const std::string& pdb, const std::string& mode) {
   if (!mode.empty()) args.push_back(mode);
   const RunResult r = run_program(dir.path(), args);
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
   const Input in = read_input(input_text);
   const std::size_t natp = in.prot.size(), natn = in.nucl.size();
+  EXPECT_EQ(r.err, natp + natn == 0
+                       ? "warning: no protein or nucleic-acid atom in " + name + "\n"
+                       : "");
 
   // Standard output: parameter line, any acosf messages, five counts, chains.
   const std::vector<std::string> out = split_lines(r.out);
@@ -279,7 +283,7 @@ void check_run(const std::string& pdb, const std::string& mode) {
       }
       const InputAtom& a = atoms < natp ? in.prot[atoms] : in.nucl[atoms - natp];
       ++atoms;
-      if (line[11] != ' ' || line[12] != a.col13 || line[16] != ' ' || line[20] != ' ' ||
+      if (line[11] != ' ' || line[12] != a.col13 || line[16] != a.alt || line[20] != ' ' ||
           line.compare(26, 4, "    ") != 0 || line.substr(13, 3) != a.atm ||
           line.substr(17, 3) != a.res || line[21] != a.chn || integer(line.substr(22, 4)) != a.nr ||
           std::fabs(coordinate(line.substr(30, 8)) - a.x) > 0.0006 ||
@@ -289,8 +293,8 @@ void check_run(const std::string& pdb, const std::string& mode) {
             [&] { return "atom " + std::to_string(atoms) + " is not as read: '" + line + "'"; });
       continue;
     }
-    if (line.compare(0, 6, "HETATM") != 0 || line[11] != ' ' || line[16] != ' ' ||
-        line[20] != ' ' || line.compare(26, 4, "    ") != 0) {
+    if (line.compare(0, 6, "HETATM") != 0 || line[11] != ' ' || line[20] != ' ' ||
+        line.compare(26, 4, "    ") != 0) {
       bad_h.add([&] { return "not a hydrogen line: '" + line + "'"; });
       continue;
     }
@@ -307,7 +311,8 @@ void check_run(const std::string& pdb, const std::string& mode) {
       continue;
     }
     const std::string& donor = model[next];
-    if (donor.size() != 54 || donor.substr(13, 3) != d->atom ||
+    // The hydrogen carries its donor's residue, chain, number and conformer.
+    if (donor.size() != 54 || donor.substr(13, 3) != d->atom || donor[16] != line[16] ||
         donor.substr(17, 10) != line.substr(17, 10)) {
       bad_h.add([&] { return "'" + line + "' is followed by '" + donor + "'"; });
       continue;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -139,7 +140,9 @@ void expect_normal_run(const RunResult& r, const std::string& dir, const std::st
                        const std::string& base, const std::vector<std::string>& model, int nchain,
                        const std::string& hb_field = " 3.00") {
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  // A run that took no atom says so; the model file is then empty.
+  EXPECT_EQ(r.err,
+            model.empty() ? "warning: no protein or nucleic-acid atom in " + filenm + "\n" : "");
   std::vector<std::string> out = {params(filenm, hb_field)};
   out.insert(out.end(), kZeroCounts.begin(), kZeroCounts.end());
   out.push_back(" No of chains present in the file " + std::to_string(nchain));
@@ -470,9 +473,20 @@ TEST(RunInputs, EveryInputEndsNormally) {
       atom_line(3, " O  ", "GLY", 'B', 5, 0.0, 0.0, 0.0) + "\n" +
       atom_line(4, " O4'", " DA", 'C', 4, 1.0, 0.0, 0.0).substr(0, 46) + "-1.0E+99\n" +
       atom_line(5, " OP1", " DA", 'C', 4, 0.0, 0.0, 0.0).substr(0, 30) + " 1.0E99 -999.999\n";
+  // A gzipped one-atom PDB file, as a user might give it.
+  const std::string gzipped(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x73\x0c\xf1\xf7\x55\x00\x03\x43\x05\x05\x67"
+      "\x47\x05\x05\x77\x9f\x48\x05\x47\x08\x17\x22\xac\x67\x60\x60\x00\xa4\x8d\xa0\xb4\x31"
+      "\x84\x06\x09\x2b\x28\x18\x80\x49\x38\x70\xe6\x02\x00\x73\x6d\x80\xce\x4f\x00\x00\x00",
+      63);
+  std::string hetatm_only;
+  for (const std::string& a : kAtoms) hetatm_only += "HETATM" + a.substr(6) + "\n";
+  // Cases without any atom taken also expect the warning on standard error.
   const std::vector<Case> cases = {
       {"empty file", "", {}, 0},
       {"binary bytes", junk, {}, 0},
+      {"gzipped file", gzipped, {}, 0},
+      {"HETATM records only", hetatm_only, {}, 0},
       {"CRLF line ends", crlf, kModel, 2},
       {"lines of 10000 characters", long_lines, kModel, 2},
       {"no final line feed", plain.substr(0, plain.size() - 1), kModel, 2},
@@ -501,6 +515,37 @@ TEST(RunInputs, EveryInputEndsNormally) {
     write_file(dir.file("x.pdb"), c.bytes);
     expect_normal_run(run_program(dir.path(), {"x.pdb"}), dir.path(), "x.pdb", "x", c.model,
                       c.nchain);
+  }
+}
+
+TEST(RunModes, ProteinProteinModeSearchesTheOtherChainsWhateverTheChainCount) {
+  // A serine of the first chain, whose hydrogen at torsion 0 points at the
+  // O of an alanine of chain B. With a blank first chain the count of chain
+  // changes is 1, yet there are two chains.
+  const double c74 = std::cos(74 * 3.14159265358979323846 / 180), s74 = std::sin(74 * 3.14159265358979323846 / 180);
+  struct Case {
+    char first;
+    const char* mode;
+    int rotatable, nchain;
+  };
+  const Case cases[] = {{' ', "-PP", 1, 1}, {'A', "-PP", 1, 2}, {' ', "", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("first chain '") + c.first + "' " + c.mode);
+    TempDir dir;
+    write_file(dir.file("x.pdb"),
+               joined({atom_line(1, " CA ", "SER", c.first, 1, -0.76, 1.316, 0.0),
+                       atom_line(2, " CB ", "SER", c.first, 1, 0.0, 0.0, 0.0),
+                       atom_line(3, " OG ", "SER", c.first, 1, 1.4, 0.0, 0.0),
+                       atom_line(4, " O  ", "ALA", 'B', 7, 1.4 + 2.9 * c74, 2.9 * s74, 0.0)}));
+    std::vector<std::string> args = {"x.pdb"};
+    if (*c.mode) args.push_back(c.mode);
+    const RunResult r = run_program(dir.path(), args);
+    EXPECT_EQ(r.status, 0);
+    const std::vector<std::string> out = split_lines(r.out);
+    ASSERT_EQ(out.size(), 7u);
+    EXPECT_EQ(out[5], " No of HB with rotatable OH or NH3(+) groups of protein is   " +
+                          std::to_string(c.rotatable));
+    EXPECT_EQ(out[6], " No of chains present in the file " + std::to_string(c.nchain));
   }
 }
 

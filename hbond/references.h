@@ -1,0 +1,26 @@
+// The reference atoms from which a donor's hydrogen is placed.
+#pragma once
+
+#include "tables.h"
+
+namespace hbond {
+
+// A reference atom sought for a donor: its name, and its residue number as an
+// offset from the donor's (-1 for the carbonyl carbon of the residue before).
+struct RefName {
+  Name3 atm;
+  int dres = 0;
+};
+
+// Whether atom `r` can stand in one structure with donor `d`: the same chain,
+// and alternate locations that coexist (either one blank, or the same letter).
+bool same_conformer(const Atom& d, const Atom& r);
+
+// For each of the `n` names, the index of the last atom of `s` from
+// donor - window to donor + window (clamped to the set) that has the name and
+// the residue number the name asks for and can stand with the donor; 0 where
+// no atom qualifies.
+void find_references(const AtomSet& s, int donor, int window, const RefName* names, int n,
+                     int* found);
+
+}  // namespace hbond
