@@ -7,6 +7,7 @@
 // are left to the harness that calls it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -481,7 +482,10 @@ inline std::string run_input(const std::uint8_t* data, std::size_t size, const s
   // With good options and a readable input, the only fatal error left is a
   // bad number field of the input.
   if (r.status == 1) {
-    if (r.err != std::string(hbond::kFieldChar) + "\n")
+    // The diagnostic's second line names the input and the line.
+    const std::string head = std::string(hbond::kFieldChar) + "\n  input file: " + path + ", line ";
+    if (r.err.compare(0, head.size(), head) != 0 || r.err.back() != '\n' ||
+        std::count(r.err.begin(), r.err.end(), '\n') != 2)
       return what + ": status 1 with standard error " + show(r.err);
   } else if (r.status != 0 ||
              r.err != (r.model.empty()

@@ -1,24 +1,23 @@
 #include "files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "textio.h"
+#include "fatal.h"
 
 namespace hbond {
 
 namespace {
 
-[[noreturn]] void lost_write(int error) {
-  throw FatalError(std::string("write: ") + std::strerror(error));
+[[noreturn]] void lost_write(int error, const std::string& about) {
+  throw FatalError("write: " + error_text(error), about);
 }
 
-std::FILE* create(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (f == nullptr) throw FatalError(std::string("open: ") + std::strerror(errno));
-  return f;
+FileId id_of(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
 }  // namespace
@@ -34,6 +33,23 @@ std::FILE* open_input(const std::string& name) {
     return nullptr;
   }
   return f;
+}
+
+FileId file_id(std::FILE* f) {
+  struct stat st;
+  return fstat(fileno(f), &st) == 0 ? id_of(st) : FileId{};
+}
+
+void hold_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one, since those below it are open.
+    const int held = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+    if (held != -1 && held != fd) {
+      dup2(held, fd);
+      ::close(held);
+    }
+  }
 }
 
 bool FileBuf::noted(bool ok) {
@@ -60,16 +76,51 @@ int FileBuf::sync() {
   return noted(std::fflush(f_) == 0) ? 0 : -1;
 }
 
-void check_written(std::ostream& out) {
+void check_written(std::ostream& out, const std::string& about) {
   out.flush();
   const auto* buf = dynamic_cast<const FileBuf*>(out.rdbuf());
   const int error = buf != nullptr ? buf->error() : 0;
-  if (error != 0) lost_write(error);
-  if (out.fail()) lost_write(EIO);
+  if (error != 0) lost_write(error, about);
+  if (out.fail()) lost_write(EIO, about);
 }
 
-OutputFile::OutputFile(const std::string& name)
-    : file_(create(name)), buf_(file_), stream_(&buf_) {
+std::string OutputFile::about() const { return "output file: " + name_; }
+
+std::FILE* OutputFile::create(const std::string& name, const FileId& input,
+                              const OutputFile* other) {
+  const std::string about = "output file: " + name;
+  auto refuse_same = [&](const struct stat& st) {
+    const FileId id = id_of(st);
+    if (id == input) throw FatalError("open: the output is the input file", about);
+    if (other != nullptr && id == other->id_)
+      throw FatalError("open: the two outputs are one file",
+                       "output files: " + other->name_ + " and " + name);
+  };
+  // Looked at before opening, so that an input that cannot be written is
+  // still told as the input...
+  struct stat st;
+  if (stat(name.c_str(), &st) == 0) refuse_same(st);
+  // ...and again once open, but not yet truncated, in case the name changed
+  // in between.
+  struct Held {
+    int fd;
+    ~Held() {
+      if (fd != -1) ::close(fd);
+    }
+  } held{open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)};
+  auto fail = [&] { throw FatalError("open: " + error_text(errno), about); };
+  if (held.fd == -1 || fstat(held.fd, &st) != 0) fail();
+  refuse_same(st);
+  if (S_ISREG(st.st_mode) && ftruncate(held.fd, 0) != 0) fail();
+  std::FILE* f = fdopen(held.fd, "wb");
+  if (f == nullptr) fail();
+  held.fd = -1;
+  return f;
+}
+
+OutputFile::OutputFile(const std::string& name, const FileId& input, const OutputFile* other)
+    : name_(name), file_(create(name, input, other)), id_(file_id(file_)), buf_(file_),
+      stream_(&buf_) {
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
@@ -84,7 +135,7 @@ void OutputFile::close() {
   std::FILE* f = file_;
   file_ = nullptr;
   errno = 0;
-  if (std::fclose(f) != 0) lost_write(errno != 0 ? errno : EIO);
+  if (std::fclose(f) != 0) lost_write(errno != 0 ? errno : EIO, about());
 }
 
 }  // namespace hbond

@@ -1,5 +1,5 @@
-// The run's files: opening the input, and output streams that notice a lost
-// write.
+// The run's files: opening the input, output streams that notice a lost
+// write, and outputs that may never be the input.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +12,19 @@ namespace hbond {
 // Opens `name` for reading; null when it is empty, missing, unreadable or a
 // directory.
 std::FILE* open_input(const std::string& name);
+
+// Which file an open stream is: its device and inode.
+struct FileId {
+  unsigned long long dev = 0, ino = 0;
+  bool operator==(const FileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+FileId file_id(std::FILE* f);
+
+// Gives every closed standard descriptor (0, 1, 2) to /dev/null, so that no
+// file the run opens takes its place. Standard output is held open for
+// reading only: a run whose standard output was closed still fails on its
+// first write to it, with the reason "Bad file descriptor".
+void hold_standard_descriptors();
 
 // A stream buffer over a C file that remembers why its first write failed.
 // It does not own the file.
@@ -32,16 +45,20 @@ class FileBuf : public std::streambuf {
   int error_ = 0;
 };
 
-// Flushes `out` and throws FatalError("write: <reason>") when anything
-// written to it was lost. The reason is the system's text for the error of a
-// FileBuf; another stream that failed reports an input/output error.
-void check_written(std::ostream& out);
+// Flushes `out` and throws FatalError("write: <reason>", about) when anything
+// written to it was lost; `about` names the stream ("standard output"). The
+// reason is the system's text for the error of a FileBuf; another stream
+// that failed reports an input/output error.
+void check_written(std::ostream& out, const std::string& about);
 
 // A created or replaced text file.
 class OutputFile {
  public:
-  // Throws FatalError("open: <reason>") when the file cannot be created.
-  explicit OutputFile(const std::string& name);
+  // Creates `name`, or empties it. Throws FatalError("open: <reason>") when
+  // it cannot be created, "open: the output is the input file" when it is
+  // the file `input`, and "open: the two outputs are one file" when it is
+  // the file of `other`; in those two cases nothing is truncated.
+  OutputFile(const std::string& name, const FileId& input, const OutputFile* other = nullptr);
   // A file that was not closed (the run ended on a fatal error) is flushed
   // and closed here; a failure then has nowhere left to be reported.
   ~OutputFile();
@@ -50,12 +67,16 @@ class OutputFile {
 
   std::ostream& stream() { return stream_; }
   // Throws FatalError("write: <reason>") when a line written so far was lost.
-  void check() { check_written(stream_); }
+  void check() { check_written(stream_, about()); }
   // Checks, then closes; a failing close is a lost write too.
   void close();
 
  private:
+  static std::FILE* create(const std::string& name, const FileId& input, const OutputFile* other);
+  std::string about() const;
+  std::string name_;
   std::FILE* file_;
+  FileId id_;
   FileBuf buf_;
   std::ostream stream_;
 };

@@ -36,6 +36,21 @@ std::string_view cols(std::string_view rec, int first, int last) {
                     static_cast<std::size_t>(last - first + 1));
 }
 
+// Reads columns `first` to `last` with `read`; a field it cannot read is
+// named by its columns and text.
+template <class Read>
+auto field(std::string_view rec, int first, int last, Read read) {
+  const std::string_view text = cols(rec, first, last);
+  try {
+    return read(text);
+  } catch (const FatalError& e) {
+    throw FatalError(e.what(), "columns " + std::to_string(first) + "-" + std::to_string(last) +
+                                   ": " + quoted(text));
+  }
+}
+
+float coordinate(std::string_view f) { return read_real_field(f, 3); }
+
 Atom read_atom(std::string_view rec, int res_column) {
   Atom a;
   a.col13 = rec[12];
@@ -43,10 +58,10 @@ Atom read_atom(std::string_view rec, int res_column) {
   a.alt = rec[16];
   a.res = copy3(rec.data() + res_column - 1);
   a.chn = rec[21];
-  a.nr = read_int_field(cols(rec, 23, 26));
-  a.x = read_real_field(cols(rec, 31, 38), 3);
-  a.y = read_real_field(cols(rec, 39, 46), 3);
-  a.z = read_real_field(cols(rec, 47, 54), 3);
+  a.nr = field(rec, 23, 26, read_int_field);
+  a.x = field(rec, 31, 38, coordinate);
+  a.y = field(rec, 39, 46, coordinate);
+  a.z = field(rec, 47, 54, coordinate);
   return a;
 }
 
@@ -82,6 +97,16 @@ void read_coordinates(std::FILE* in, Tables& t) {
     len = 0;
     return std::string_view(rec, kRecordLength);
   };
+  long line = 0;
+  // A bad field is told with its line number.
+  auto take = [&] {
+    ++line;
+    try {
+      return take_record(record(), t, chold);
+    } catch (const FatalError& e) {
+      throw FatalError(e.what(), "line " + std::to_string(line) + ", " + e.about());
+    }
+  };
   static constexpr std::size_t kChunk = 1 << 16;
   std::string buf(kChunk, '\0');
   for (;;) {
@@ -89,7 +114,7 @@ void read_coordinates(std::FILE* in, Tables& t) {
     const std::size_t got = std::fread(buf.data(), 1, kChunk, in);
     if (std::ferror(in)) {
       const int error = errno != 0 ? errno : EIO;
-      throw FatalError(std::string("read: ") + std::strerror(error));
+      throw FatalError("read: " + error_text(error));
     }
     if (got == 0) break;
     const char* p = buf.data();
@@ -104,13 +129,13 @@ void read_coordinates(std::FILE* in, Tables& t) {
       }
       len += static_cast<std::size_t>(stop - p);
       if (lf == nullptr) break;
-      if (!take_record(record(), t, chold)) return;
+      if (!take()) return;
       p = lf + 1;
     }
   }
   // A last line without its line feed is a line like any other; nothing
   // after the last line feed is no line.
-  if (len > 0) take_record(record(), t, chold);
+  if (len > 0) take();
 }
 
 }  // namespace hbond

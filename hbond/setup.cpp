@@ -81,13 +81,24 @@ Parsed parse_arguments(const std::vector<std::string>& args, Dst& dst,
     if (!arg.empty() && arg[0] == '-') {
       const std::string w = option_word(arg);
       // The last argument has no value word: read it as a blank one.
-      const std::string value = n + 1 < narg ? args[n + 1] : std::string();
+      const bool has_value = n + 1 < narg;
+      const std::string value = has_value ? args[n + 1] : std::string();
+      // A value word that is no number is told with its option.
+      auto read = [&](float& parameter) {
+        try {
+          read_value_word(value, parameter);
+        } catch (const FatalError& e) {
+          const std::string option = "option " + arg.substr(0, 3);
+          throw FatalError(e.what(), has_value ? option + ", value word " + quoted(value)
+                                               : option + " has no value word");
+        }
+      };
       if (is_option(w, 'H', 'B'))
-        read_value_word(value, dst.hbcut);
+        read(dst.hbcut);
       else if (is_option(w, 'H', 'A'))
-        read_value_word(value, dst.hacut);
+        read(dst.hacut);
       else if (is_option(w, 'N', 'H'))
-        read_value_word(value, dst.nhcut);
+        read(dst.nhcut);
       else if (is_option(w, 'P', 'P'))
         dst.ippflg = 1;
       else
@@ -121,15 +132,19 @@ std::string base_name(const std::string& filenm) {
 }
 
 RunStamp current_stamp() {
+  // The re-entrant forms, which give the same texts without a buffer shared
+  // by the process.
   RunStamp s;
-  const char* login = getlogin();
-  s.login = fixed(login != nullptr ? login : "", kStampWidth);
+  char login[256];
+  if (getlogin_r(login, sizeof login) != 0) login[0] = '\0';
+  s.login = fixed(std::string(login, strnlen(login, sizeof login)), kStampWidth);
   // A roomy buffer: a long host name still gives its first 30 characters.
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
   s.machine = fixed(std::string(host, strnlen(host, kStampWidth)), kStampWidth);
   const std::time_t now = std::time(nullptr);
-  const char* text = std::ctime(&now);
+  char date[64];  // ctime_r needs 26
+  const char* text = ctime_r(&now, date);
   s.date = fixed(text != nullptr ? std::string(text, strnlen(text, 24)) : "",
                  kStampWidth);
   return s;

@@ -1,16 +1,12 @@
 // Fixed-column fields, free-form lines, and the two number readers.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace hbond {
+#include "fatal.h"
 
-// Ends a run at once: the message goes to standard error, status non-zero.
-struct FatalError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+namespace hbond {
 
 inline constexpr const char* kListEnd = "list in: end of file";
 inline constexpr const char* kListNumber =

@@ -1,11 +1,11 @@
 #include "zelvorant.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "donors.h"
+#include "fatal.h"
 #include "files.h"
 #include "model.h"
 #include "reader.h"
@@ -16,6 +16,8 @@
 namespace hbond {
 
 namespace {
+
+const char* const kStandardOutput = "standard output";
 
 struct InputCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -52,14 +54,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << FreeLine().text("UNABLE TO OPEN THE DESIRED FILE").str() << '\n';
     return 1;
   }
-  OutputFile model(base + "_HB.pdb");
-  OutputFile report(base + "_HB.out");
+  // Neither output may be the input, nor the one the other.
+  const FileId input = file_id(in.get());
+  OutputFile model(base + "_HB.pdb", input);
+  OutputFile report(base + "_HB.out", input, &model);
   for (const std::string& line : run_header(filenm, stamp))
     report.stream() << line << '\n';
   report.check();
-  check_written(out);
+  check_written(out, kStandardOutput);
 
-  read_coordinates(in.get(), t);
+  try {
+    read_coordinates(in.get(), t);
+  } catch (const FatalError& e) {
+    // The reader knows the line and columns, the run the file.
+    throw FatalError(e.what(),
+                     "input file: " + filenm + (e.about().empty() ? "" : ", ") + e.about());
+  }
   in.reset();
   // A file of another format, or of names the reader does not know, reads as
   // an empty structure: say so, though the run is not wrong to go on.
@@ -67,10 +77,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << "warning: no protein or nucleic-acid atom in " << filenm << '\n';
 
   protein_pass(t, out);
-  check_written(out);
+  check_written(out, kStandardOutput);
   write_report(t, report.stream(), out);
   report.check();
-  check_written(out);
+  check_written(out, kStandardOutput);
   write_model(t, model.stream());
   model.check();
   out << FreeLine().text("No of chains present in the file").integer(t.dst.nchain).str()
@@ -81,14 +91,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 // The end of a failed run: what standard output holds so far is handed on,
-// then the diagnostic.
-int failed(std::ostream& out, std::ostream& err, const char* what, const char* reason) {
+// then the diagnostic, its second line indented.
+int failed(std::ostream& out, std::ostream& err, const char* what, const char* reason,
+           const std::string* about = nullptr) {
   try {
     out.flush();
   } catch (...) {
     // A stream that throws on errors has nothing more to give here.
   }
   err << what << reason << '\n';
+  if (about != nullptr && !about->empty()) err << "  " << *about << '\n';
   return 1;
 }
 
@@ -98,13 +110,14 @@ int zelvorant(const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err, const RunOptions& options) {
   try {
     const int status = run(args, out, err, options);
-    check_written(out);
+    check_written(out, kStandardOutput);
     return status;
   } catch (const FatalError& e) {
-    return failed(out, err, "", e.what());
+    return failed(out, err, "", e.what(), &e.about());
   } catch (const std::bad_alloc&) {
     // Nothing here may allocate: the message is written piece by piece.
-    return failed(out, err, "memory: ", std::strerror(ENOMEM));
+    char buf[128];
+    return failed(out, err, "memory: ", error_text(ENOMEM, buf, sizeof buf));
   } catch (const std::exception& e) {
     return failed(out, err, "error: ", e.what());
   }

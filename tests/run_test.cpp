@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hbond/setup.h"
@@ -42,8 +43,6 @@ std::string joined(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) s += l + "\n";
   return s;
 }
-
-std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // The five count lines of a run that accepts no bond.
 const std::vector<std::string> kZeroCounts = {
@@ -226,12 +225,16 @@ TEST(RunEnds, OpenFailureFailsAndLeavesOldOutputsAlone) {
 // ---------------------------------------------------------- fatal errors
 
 TEST(RunEnds, BadValueWordIsFatalBeforeAnyOutput) {
+  // The diagnostic's second line names the option and its value word.
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"-HB", "abc", "x.pdb"}, "invalid number: incomprehensible list input"},
-      {{"-HB", "-X", "x.pdb"}, "invalid number: incomprehensible list input"},
-      {{"x.pdb", "-HB"}, "list in: end of file"},
-      {{"-NH", "", "x.pdb"}, "list in: end of file"},
-      {{"-HA", "1e+", "x.pdb"}, "exponent field: incomprehensible list input"},
+      {{"-HB", "abc", "x.pdb"},
+       "invalid number: incomprehensible list input\n  option -HB, value word \"abc\"\n"},
+      {{"-HB", "-X", "x.pdb"},
+       "invalid number: incomprehensible list input\n  option -HB, value word \"-X\"\n"},
+      {{"x.pdb", "-hB"}, "list in: end of file\n  option -hB has no value word\n"},
+      {{"-NH", "", "x.pdb"}, "list in: end of file\n  option -NH, value word \"\"\n"},
+      {{"-HA", "1e+\t", "x.pdb"},
+       "exponent field: incomprehensible list input\n  option -HA, value word \"1e+\\x09\"\n"},
   };
   for (const auto& [args, diagnostic] : cases) {
     SCOPED_TRACE(args[0] + " " + args[1]);
@@ -240,7 +243,7 @@ TEST(RunEnds, BadValueWordIsFatalBeforeAnyOutput) {
     const RunResult r = run_program(dir.path(), args);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(first_line(r.err), diagnostic);
+    EXPECT_EQ(r.err, diagnostic);
     EXPECT_EQ(tree(dir.path()), std::set<std::string>{"x.pdb"});
   }
 }
@@ -254,7 +257,7 @@ TEST(RunEnds, OutputFileThatCannotBeCreatedIsFatal) {
     const RunResult r = run_program(dir.path(), {"x.pdb"});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, params("x.pdb") + "\n");
-    EXPECT_EQ(first_line(r.err), "open: Is a directory");
+    EXPECT_EQ(r.err, "open: Is a directory\n  output file: x_HB.pdb\n");
     EXPECT_EQ(tree(dir.path()), (std::set<std::string>{"x.pdb", "x_HB.pdb/"}));
   }
   // When only the report fails, the model file exists and holds nothing.
@@ -266,29 +269,115 @@ TEST(RunEnds, OutputFileThatCannotBeCreatedIsFatal) {
     const RunResult r = run_program(dir.path(), {"x.pdb"});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, params("x.pdb") + "\n");
-    EXPECT_EQ(first_line(r.err), "open: Is a directory");
+    EXPECT_EQ(r.err, "open: Is a directory\n  output file: x_HB.out\n");
     EXPECT_TRUE(is_directory(dir.file("x_HB.out")));
     EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
   }
 }
 
+TEST(RunEnds, AnOutputThatIsTheInputIsRefusedBeforeAnythingIsEmptied) {
+  struct Case {
+    const char* what;
+    const char* link;    // made in the folder beside x.pdb
+    const char* target;  // what it names
+    bool hard;
+    std::string err;
+    std::set<std::string> files;  // afterwards
+  };
+  const std::vector<Case> cases = {
+      {"model file a link to the input", "x_HB.pdb", "x.pdb", false,
+       "open: the output is the input file\n  output file: x_HB.pdb\n", {"x.pdb", "x_HB.pdb"}},
+      {"report a hard link of the input", "x_HB.out", "x.pdb", true,
+       "open: the output is the input file\n  output file: x_HB.out\n",
+       {"x.pdb", "x_HB.out", "x_HB.pdb"}},
+      {"report a link to the model file", "x_HB.out", "x_HB.pdb", false,
+       "open: the two outputs are one file\n  output files: x_HB.pdb and x_HB.out\n",
+       {"x.pdb", "x_HB.out", "x_HB.pdb"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string input = joined(kAtoms);
+    write_file(dir.file("x.pdb"), input);
+    if (c.hard) {
+      ASSERT_EQ(link(dir.file(c.target).c_str(), dir.file(c.link).c_str()), 0);
+    } else {
+      ASSERT_EQ(symlink(c.target, dir.file(c.link).c_str()), 0);
+    }
+    const RunResult r = run_program(dir.path(), {"x.pdb"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, params("x.pdb") + "\n");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(read_file(dir.file("x.pdb")), input);
+    EXPECT_EQ(tree(dir.path()), c.files);
+  }
+}
+
+TEST(RunEnds, NoOutputFileTakesAClosedStandardDescriptor) {
+  struct Case {
+    const char* what;
+    const char* redirections;
+    int status;
+    std::string err;
+    std::size_t report_lines;
+  };
+  const std::vector<Case> cases = {
+      // The run fails on its first check of standard output, after set-up;
+      // the parameter line went nowhere.
+      {"standard input and output closed", "<&- >&- 2>err", 1,
+       "write: Bad file descriptor\n  standard output\n", 5},
+      {"standard input and error closed", "<&- >out 2>&-", 0, "", 5 + 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    const std::string cmd =
+        "cd '" + dir.path() + "' && '" + ZELVORANT_EXE + "' x.pdb " + c.redirections;
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), c.status);
+    if (!c.err.empty()) {
+      EXPECT_EQ(read_file(dir.file("err")), c.err);
+    }
+    const std::vector<std::string> report = split_lines(read_file(dir.file("x_HB.out")));
+    EXPECT_EQ(report.size(), c.report_lines);
+    expect_header(report, "x.pdb");
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.status == 0 ? joined(kModel) : "");
+  }
+  // A fatal error with standard input and error closed: its diagnostic lands
+  // in no output file.
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined({kAtoms[0].substr(0, 30) + "     NaN"}));
+  const std::string cmd = "cd '" + dir.path() + "' && '" + ZELVORANT_EXE + "' x.pdb <&- >out 2>&-";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
+  EXPECT_EQ(split_lines(read_file(dir.file("x_HB.out"))).size(), 5u);
+}
+
 TEST(RunEnds, BadNumberFieldIsFatalAndKeepsTheHeader) {
   std::string nul_field = kAtoms[1];
   nul_field[33] = '\0';  // column 34, inside x
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"residue number ABCD", kAtoms[1].substr(0, 22) + "ABCD" + kAtoms[1].substr(26)},
-      {"NUL byte in x", nul_field},
-      {"NaN text", kAtoms[1].substr(0, 30) + "     NaN" + kAtoms[1].substr(38)},
-      {"comma in x", kAtoms[1].substr(0, 30) + "  11,000" + kAtoms[1].substr(38)},
+  // The second line: the input, the line, the field's columns and text.
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"residue number ABCD", kAtoms[1].substr(0, 22) + "ABCD" + kAtoms[1].substr(26),
+       "columns 23-26: \"ABCD\""},
+      {"NUL byte in x", nul_field, "columns 31-38: \"  1\\x00.000\""},
+      {"NaN text", kAtoms[1].substr(0, 30) + "     NaN" + kAtoms[1].substr(38),
+       "columns 31-38: \"     NaN\""},
+      {"comma in z", kAtoms[1].substr(0, 46) + "   3,000" + kAtoms[1].substr(54),
+       "columns 47-54: \"   3,000\""},
   };
-  for (const auto& [what, bad] : cases) {
+  for (const auto& [what, bad, where] : cases) {
     SCOPED_TRACE(what);
     TempDir dir;
-    write_file(dir.file("x.pdb"), joined({kAtoms[0], bad, kAtoms[2], kAtoms[3]}));
+    write_file(dir.file("x.pdb"), "REMARK\n" + joined({kAtoms[0], bad, kAtoms[2], kAtoms[3]}));
     const RunResult r = run_program(dir.path(), {"x.pdb"});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, params("x.pdb") + "\n");
-    EXPECT_EQ(first_line(r.err), "fmt: read unexpected character");
+    EXPECT_EQ(r.err, "fmt: read unexpected character\n  input file: x.pdb, line 3, " + where + "\n");
     const std::string report = read_file(dir.file("x_HB.out"));
     const std::vector<std::string> lines = split_lines(report);
     EXPECT_EQ(lines.size(), 5u);
@@ -404,7 +493,8 @@ TEST(RunEnds, LostWriteIsFatal) {
     }
     const RunResult r = run_program(dir.path(), c.args, to_stdout ? "/dev/full" : "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(first_line(r.err), kFull);
+    EXPECT_EQ(r.err, kFull + "\n  " + (to_stdout ? "standard output" : "output file: " + c.full) +
+                         "\n");
     EXPECT_EQ(r.out, c.out);
     if (c.full != "x_HB.out") {
       if (c.report_lines < 0) {
@@ -432,7 +522,7 @@ TEST(RunEnds, ReadErrorIsFatal) {
   ASSERT_EQ(symlink("/proc/self/mem", dir.file("x.pdb").c_str()), 0);
   const RunResult r = run_program(dir.path(), {"x.pdb"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(first_line(r.err), "read: Input/output error");
+  EXPECT_EQ(r.err, "read: Input/output error\n  input file: x.pdb\n");
   EXPECT_EQ(r.out, params("x.pdb") + "\n");
   const std::vector<std::string> report = split_lines(read_file(dir.file("x_HB.out")));
   EXPECT_EQ(report.size(), 5u);

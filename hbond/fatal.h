@@ -1,0 +1,34 @@
+// The one way a run fails, and the system's texts for error numbers.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace hbond {
+
+// Ends a run at once: the diagnostic goes to standard error and the exit
+// status is not 0. what() is its first line, the operation and the reason;
+// about(), when not empty, its second line: the file, line or option the
+// error concerns.
+class FatalError : public std::runtime_error {
+ public:
+  explicit FatalError(const std::string& what, std::string about = "")
+      : std::runtime_error(what), about_(std::move(about)) {}
+  const std::string& about() const { return about_; }
+
+ private:
+  std::string about_;
+};
+
+// The system's text for error number `error`, as strerror gives it, without
+// strerror's shared buffer. The first form writes nothing to the heap.
+const char* error_text(int error, char* buf, std::size_t size);
+std::string error_text(int error);
+
+// `text` in double quotes, a control character written as \xNN, so that a
+// diagnostic stays one line whatever the input holds.
+std::string quoted(std::string_view text);
+
+}  // namespace hbond
