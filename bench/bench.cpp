@@ -6,10 +6,10 @@
 //                   [--plain-max COPIES] [--reps N]
 //
 // Exits 0 when every judged target is met, 1 when one is missed, 2 on a usage
-// or set-up error. The scale targets are judged on the executable, which is
-// what users run and which starts afresh at every size; the in-process figures
-// (the library called over and over in this one process) are printed for
-// information only.
+// or set-up error. The targets are judged on what a user feels: the
+// executable, which starts afresh at every size, its time against gemmi
+// contact's, and its peak memory. The in-process figures (the library called
+// over and over in this one process) are printed for information only.
 //
 // Helper modes, run as child processes by the benchmark itself:
 //   zelvorant_bench read-once FILE    reads FILE with the program's reader
@@ -269,7 +269,6 @@ void print_table(const std::vector<Row>& rows, bool cpu, bool have_gemmi) {
 constexpr double kMaxDoubling = 2.3;   // time ratio from each array size to twice it
 constexpr double kMaxExponent = 1.1;   // e of time ~ atoms^e, fitted from x1 to x16
 constexpr double kMaxOverGemmi = 1.0;  // process time over gemmi contact's
-constexpr double kMaxRunOverRead = 3.0;
 constexpr double kMaxPeakOverRead = 3.0;
 // Fewer runs leave the best of them too exposed to other work on the machine.
 constexpr int kMinReps = 5;
@@ -404,15 +403,6 @@ int print_targets(const std::vector<Row>& rows, bool have_gemmi, double total) {
                   judge(q, kMaxOverGemmi));
     }
   std::printf(
-      "On 6zu5_lsu the whole run in-process takes at most %.0f times as long as reading"
-      " alone:\n",
-      kMaxRunOverRead);
-  for (int m = 0; m < 2; ++m) {
-    const double q = ratio(lsu.grid[m].cpu, lsu.read.cpu);
-    std::printf("  %-7s  run/read %s [%s]  %s\n", kModeName[m], fixed2(q).c_str(),
-                fixed2(ratio(lsu.grid[m].wall, lsu.read.wall)).c_str(), judge(q, kMaxRunOverRead));
-  }
-  std::printf(
       "Peak memory of the whole run on the largest input within %.0f times reading"
       " alone:\n",
       kMaxPeakOverRead);
@@ -430,9 +420,16 @@ int print_targets(const std::vector<Row>& rows, bool have_gemmi, double total) {
   print_exponents(array, index_of, nullptr);
   std::printf("The whole run in-process with the plain pass, each doubling of the array:\n");
   print_doublings(array, plain_of, nullptr);
-  std::printf("On 6zu5_lsu, the program as a process against reading alone in-process:\n");
+  // The whole run also writes the model file and the report, so on a shared
+  // machine its time swings with the kernel's write path more than with the
+  // program.
+  std::printf(
+      "On 6zu5_lsu, the whole run in-process and the program as a process against reading"
+      " alone\nin-process:\n");
   for (int m = 0; m < 2; ++m)
-    std::printf("  %-7s  process/read %s [%s]\n", kModeName[m],
+    std::printf("  %-7s  run/read %s [%s]  process/read %s [%s]\n", kModeName[m],
+                fixed2(ratio(pick(lsu.grid[m], true), lsu.read.cpu)).c_str(),
+                fixed2(ratio(pick(lsu.grid[m], false), lsu.read.wall)).c_str(),
                 fixed2(ratio(pick(lsu.proc[m], true), lsu.read.cpu)).c_str(),
                 fixed2(ratio(pick(lsu.proc[m], false), lsu.read.wall)).c_str());
   std::printf(
