@@ -78,7 +78,8 @@ std::pair<int, int> read_once(const std::string& path) {
 
 double cpu_now() {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0)
+    throw SetupError(std::string("cannot read the processor clock: ") + std::strerror(errno));
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -259,12 +260,27 @@ long peak_rss(const std::string& self, const std::string& scratch, const std::st
   return kb;
 }
 
+// The lines of `path`; a file that cannot be read is a set-up error.
+std::vector<std::string> lines_of(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw SetupError("cannot open " + path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (in.bad()) throw SetupError("cannot read " + path);
+  return lines;
+}
+
+// Closes an input written for the benchmark: a line lost is a set-up error.
+void finish(std::ofstream& out, const std::string& path) {
+  out.close();
+  if (!out) throw SetupError("cannot write " + path);
+}
+
 // The nucleosome `copies` times side by side along x, `spacing` apart, its
 // ATOM, HETATM and TER records unchanged but for x; one END.
 void write_array(const std::string& src, const std::string& dst, int copies, double spacing) {
-  std::ifstream in(src);
   std::vector<std::string> records;
-  for (std::string line; std::getline(in, line);)
+  for (const std::string& line : lines_of(src))
     if (line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0 || line.rfind("TER", 0) == 0)
       records.push_back(line);
   std::ofstream out(dst);
@@ -279,18 +295,20 @@ void write_array(const std::string& src, const std::string& dst, int copies, dou
       out << line << '\n';
     }
   out << "END\n";
+  finish(out, dst);
 }
 
 // The nucleosome with one more nucleotide atom and one more protein atom far
 // off, at a corner that the PDB columns still allow.
 void write_with_far_atoms(const std::string& src, const std::string& dst) {
-  std::ifstream in(src);
+  const std::vector<std::string> lines = lines_of(src);
   std::ofstream out(dst);
-  for (std::string line; std::getline(in, line);)
+  for (const std::string& line : lines)
     if (line.rfind("END", 0) != 0) out << line << '\n';
   out << "ATOM  99998  O   GLY Z 999    9999.0009999.0009999.000  1.00  0.00           O\n";
   out << "ATOM  99999  OP1  DA Y 999    9999.0009999.0009999.000  1.00  0.00           O\n";
   out << "END\n";
+  finish(out, dst);
 }
 
 struct Row {
@@ -378,7 +396,7 @@ std::string fixed2(double q) {
 // Counts the judged targets and the missed ones; a missing figure misses its
 // target.
 struct Verdicts {
-  int judged = 0, missed = 0;
+  int judged = 0, missed = 0, unjudged = 0;
   const char* operator()(double q, double limit) {
     ++judged;
     const bool ok = q <= limit;  // false for a missing figure
@@ -459,6 +477,7 @@ int print_targets(const std::vector<Row>& rows, bool have_gemmi, double total) {
       if (!have_gemmi) {
         std::printf("  %-15s %-7s  gemmi not available: not judged\n", r.name.c_str(),
                     kModeName[m]);
+        ++judge.unjudged;
         continue;
       }
       const double q = ratio(pick(r.proc[m], true), r.gemmi.cpu);
@@ -501,11 +520,15 @@ int print_targets(const std::vector<Row>& rows, bool have_gemmi, double total) {
       " added at\n(9999, 9999, 9999); gemmi contact is not timed on it, since it stops there"
       " with std::bad_alloc.\n");
 
+  const std::string unjudged =
+      judge.unjudged == 0 ? ""
+                          : " (without gemmi, " + std::to_string(judge.unjudged) + " not judged)";
   if (judge.missed == 0)
-    std::printf("\nAll %d judged targets met; measured in %.0f s.\n", judge.judged, total);
+    std::printf("\nAll %d judged targets met%s; measured in %.0f s.\n", judge.judged,
+                unjudged.c_str(), total);
   else
-    std::printf("\n%d of %d judged targets MISSED; measured in %.0f s.\n", judge.missed,
-                judge.judged, total);
+    std::printf("\n%d of %d judged targets MISSED%s; measured in %.0f s.\n", judge.missed,
+                judge.judged, unjudged.c_str(), total);
   return judge.missed;
 }
 
@@ -536,6 +559,15 @@ std::vector<Row> make_inputs(const fs::path& data, const fs::path& dir) {
   write_with_far_atoms(nucleosome, far.path);
   rows.push_back(far);
   for (Row& r : rows) std::tie(r.natp, r.natn) = read_once(r.path);
+  // The scale targets hold only if the array really grows with its copies.
+  const Row& one = rows[2];
+  for (const Row& r : rows) {
+    const bool sized = r.copies == 0 ? r.natp > 0 && r.natn > 0
+                                     : r.natp == r.copies * one.natp && r.natn == r.copies * one.natn;
+    if (!sized || one.natp == 0 || one.natn == 0)
+      throw SetupError("unexpected atom counts in " + r.path + ": " + std::to_string(r.natp) +
+                       " protein, " + std::to_string(r.natn) + " nucleic");
+  }
   return rows;
 }
 
@@ -581,6 +613,17 @@ void measure(std::vector<Row>& rows, const Setup& s) {
           r.plain[m].merge(time_run(r.path, mode_options[m], hbond::Search::plain, 1));
 }
 
+// A whole number from `lo` to a million, or false.
+bool parse_count(const std::string& v, int lo, int& n) {
+  if (v.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long x = std::strtol(v.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0 || x < lo || x > 1000000) return false;
+  n = static_cast<int>(x);
+  return true;
+}
+
 int usage() {
   std::cerr << "usage: zelvorant_bench --data DIR --exe ZELVORANT [--gemmi PATH|none]"
                " [--plain-max COPIES] [--reps N]   (N at least "
@@ -614,28 +657,27 @@ int main(int argc, char** argv) {
       s.exe = v;
     else if (o == "--gemmi")
       s.gemmi = v;
-    else if (o == "--plain-max")
-      s.plain_max = std::atoi(v.c_str());
-    else if (o == "--reps")
-      s.reps = std::atoi(v.c_str());
-    else
+    else if (o == "--plain-max") {
+      if (!parse_count(v, 0, s.plain_max)) return usage();
+    } else if (o == "--reps") {
+      if (!parse_count(v, kMinReps, s.reps)) return usage();
+    } else
       return usage();
   }
-  if (data.empty() || s.exe.empty() || s.reps < kMinReps) return usage();
-  s.exe = fs::absolute(s.exe).string();
-  s.self = fs::canonical("/proc/self/exe").string();
+  if (data.empty() || s.exe.empty()) return usage();
 
-  std::string tmpl = (fs::temp_directory_path() / "zelvorant-bench-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 2;
-  }
-  const fs::path dir = tmpl;
-  s.scratch = (dir / "rss.txt").string();
-  s.errors = (dir / "stderr.txt").string();
-
+  fs::path dir;
   int status = 2;
   try {
+    s.exe = fs::absolute(s.exe).string();
+    s.self = fs::canonical("/proc/self/exe").string();
+    std::string tmpl = (fs::temp_directory_path() / "zelvorant-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr)
+      throw SetupError(std::string("cannot make a temporary directory: ") + std::strerror(errno));
+    dir = tmpl;
+    s.scratch = (dir / "rss.txt").string();
+    s.errors = (dir / "stderr.txt").string();
+
     std::vector<Row> rows = make_inputs(data, dir);
     const auto t_all = Clock::now();
     measure(rows, s);
@@ -667,7 +709,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::cerr << "zelvorant_bench: " << e.what() << '\n';
   }
+  // The verdict must have reached its reader.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::perror("zelvorant_bench: standard output");
+    status = 2;
+  }
   std::error_code ec;
-  fs::remove_all(dir, ec);
+  if (!dir.empty()) fs::remove_all(dir, ec);
+  if (ec) std::cerr << "zelvorant_bench: cannot remove " << dir.string() << ": " << ec.message() << '\n';
   return status;
 }
