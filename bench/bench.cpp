@@ -25,8 +25,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -148,7 +148,8 @@ std::string command_line(const std::vector<std::string>& argv) {
 // How a child ended, from its wait status: empty when it exited with status 0.
 std::string failure(int status) {
   if (WIFEXITED(status))
-    return WEXITSTATUS(status) == 0 ? "" : "exited with status " + std::to_string(WEXITSTATUS(status));
+    return WEXITSTATUS(status) == 0 ? ""
+                                    : "exited with status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
   return "ended with wait status " + std::to_string(status);
 }
@@ -179,16 +180,18 @@ Timing time_process(const std::vector<std::string>& argv, const std::string& err
   posix_spawn_file_actions_t fa;
   if (posix_spawn_file_actions_init(&fa) != 0)
     throw SetupError("cannot prepare to start " + command_line(argv));
-  const bool ready =
-      posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-      posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0) == 0 &&
-      posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0644) == 0;
+  const bool ready = posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+                     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+                     posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(),
+                                                      O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
+  if (!ready) {
+    posix_spawn_file_actions_destroy(&fa);
+    throw SetupError("cannot prepare to start " + command_line(argv));
+  }
   pid_t pid = -1;
   const auto t0 = Clock::now();
-  const int rc = ready ? posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ) : -1;
+  const int rc = posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
-  if (!ready) throw SetupError("cannot prepare to start " + command_line(argv));
   if (rc != 0) throw SetupError("cannot start " + command_line(argv) + ": " + std::strerror(rc));
   int status = 0;
   rusage ru{};
@@ -198,8 +201,7 @@ Timing time_process(const std::vector<std::string>& argv, const std::string& err
   }
   const double wall = seconds_since(t0);
   const std::string failed = failure(status);
-  if (!failed.empty())
-    throw SetupError(command_line(argv) + " " + failed + error_text(err_file));
+  if (!failed.empty()) throw SetupError(command_line(argv) + " " + failed + error_text(err_file));
   Timing r;
   r.add(wall, seconds(ru.ru_utime) + seconds(ru.ru_stime));
   return r;
@@ -314,7 +316,7 @@ void write_with_far_atoms(const std::string& src, const std::string& dst) {
 struct Row {
   std::string name;
   std::string path;
-  int copies = 0;  // rows of the array: copies of the nucleosome; 0 otherwise
+  int copies = 0;          // rows of the array: copies of the nucleosome; 0 otherwise
   bool gemmi_runs = true;  // whether gemmi contact is timed on it
   int natp = 0, natn = 0;
   Timing read;
@@ -562,8 +564,9 @@ std::vector<Row> make_inputs(const fs::path& data, const fs::path& dir) {
   // The scale targets hold only if the array really grows with its copies.
   const Row& one = rows[2];
   for (const Row& r : rows) {
-    const bool sized = r.copies == 0 ? r.natp > 0 && r.natn > 0
-                                     : r.natp == r.copies * one.natp && r.natn == r.copies * one.natn;
+    const bool sized = r.copies == 0
+                           ? r.natp > 0 && r.natn > 0
+                           : r.natp == r.copies * one.natp && r.natn == r.copies * one.natn;
     if (!sized || one.natp == 0 || one.natn == 0)
       throw SetupError("unexpected atom counts in " + r.path + ": " + std::to_string(r.natp) +
                        " protein, " + std::to_string(r.natn) + " nucleic");
@@ -600,8 +603,7 @@ void measure(std::vector<Row>& rows, const Setup& s) {
         r.proc[m].merge(time_process(command(r, m), s.errors));
       }
       if (have_gemmi && r.gemmi_runs)
-        r.gemmi.merge(
-            time_process({s.gemmi, "contact", "-d", "3.5", "--nosym", r.path}, s.errors));
+        r.gemmi.merge(time_process({s.gemmi, "contact", "-d", "3.5", "--nosym", r.path}, s.errors));
     }
   }
   // The plain pass grows with the product of the set sizes: fewer runs.
@@ -716,6 +718,7 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   if (!dir.empty()) fs::remove_all(dir, ec);
-  if (ec) std::cerr << "zelvorant_bench: cannot remove " << dir.string() << ": " << ec.message() << '\n';
+  if (ec)
+    std::cerr << "zelvorant_bench: cannot remove " << dir.string() << ": " << ec.message() << '\n';
   return status;
 }
