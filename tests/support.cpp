@@ -125,8 +125,6 @@ std::string shared_data_dir() {
   return file_exists(dir + "/pdb") && file_exists(dir + "/expected") ? dir : "";
 }
 
-std::string fixture(const std::string& name) { return std::string(ZELVORANT_FIXTURES) + "/" + name; }
-
 std::string atom_line(int serial, const std::string& name4, const std::string& res3,
                       char chain, int resnum, double x, double y, double z) {
   char buf[128];

@@ -44,8 +44,6 @@ std::vector<std::string> split_lines(const std::string& text);  // by '\n', no f
 
 // The folder of the real structures and expected outputs, or "" when absent.
 std::string shared_data_dir();
-// Path of a hand-made fixture of tests/fixtures.
-std::string fixture(const std::string& name);
 
 // An ATOM record in the columns the reader takes: atom name as 4 columns
 // (13-16), residue name in 18-20, chain 22, residue number 23-26, x y z 31-54.
