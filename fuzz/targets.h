@@ -372,26 +372,28 @@ inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
   if (want.dst.nchain != taken.nchain)
     return "take_record counted " + std::to_string(want.dst.nchain) + " chains, expected " +
            std::to_string(taken.nchain);
-  for (int i = 1; i <= want.prot.count(); ++i)
-    if (!from_its_columns(want.prot(i), taken.prot[static_cast<std::size_t>(i - 1)]))
-      return "protein atom " + std::to_string(i) + " is not as its record " +
-             show(taken.records[taken.prot[static_cast<std::size_t>(i - 1)].record]);
-  for (int i = 1; i <= want.nucl.count(); ++i)
-    if (!from_its_columns(want.nucl(i), taken.nucl[static_cast<std::size_t>(i - 1)]))
-      return "nucleic-acid atom " + std::to_string(i) + " is not as its record " +
-             show(taken.records[taken.nucl[static_cast<std::size_t>(i - 1)].record]);
   if (got.prot.count() != want.prot.count() || got.nucl.count() != want.nucl.count() ||
       got.dst.nchain != want.dst.nchain)
     return "read_coordinates stored " + std::to_string(got.prot.count()) + "+" +
            std::to_string(got.nucl.count()) + " atoms, " + std::to_string(got.dst.nchain) +
            " chains; record by record " + std::to_string(want.prot.count()) + "+" +
            std::to_string(want.nucl.count()) + ", " + std::to_string(want.dst.nchain);
-  for (int i = 1; i <= got.prot.count(); ++i)
-    if (!same_atom(got.prot(i), want.prot(i)))
-      return "protein atom " + std::to_string(i) + " differs from its record";
-  for (int i = 1; i <= got.nucl.count(); ++i)
-    if (!same_atom(got.nucl(i), want.nucl(i)))
-      return "nucleic-acid atom " + std::to_string(i) + " differs from its record";
+  struct Sets {
+    const char* name;
+    const hbond::AtomSet &got, &want;
+    const std::vector<testing_support::TakenAtom>& taken;
+  };
+  for (const Sets& set : {Sets{"protein", got.prot, want.prot, taken.prot},
+                         Sets{"nucleic-acid", got.nucl, want.nucl, taken.nucl}}) {
+    for (int i = 1; i <= set.want.count(); ++i) {
+      const testing_support::TakenAtom& t = set.taken[static_cast<std::size_t>(i - 1)];
+      if (!from_its_columns(set.want(i), t))
+        return std::string(set.name) + " atom " + std::to_string(i) + " is not as its record " +
+               show(taken.records[t.record]);
+      if (!same_atom(set.got(i), set.want(i)))
+        return std::string(set.name) + " atom " + std::to_string(i) + " differs from its record";
+    }
+  }
   return "";
 }
 
