@@ -8,14 +8,11 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +21,7 @@
 #include "hbond/tables.h"
 #include "hbond/textio.h"
 #include "hbond/zelvorant.h"
+#include "tests/support_core.h"
 
 namespace fuzz_targets {
 
@@ -33,7 +31,9 @@ inline bool digit(char c) { return c >= '0' && c <= '9'; }
 inline bool sign(char c) { return c == '+' || c == '-'; }
 inline bool exp_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
-inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testing_support::same_bits;
+using testing_support::split_lines;
+using testing_support::starts_with;
 
 inline std::string show(std::string_view s) {
   std::string r = "\"";
@@ -281,24 +281,16 @@ inline std::string value_word_input(const std::uint8_t* data, std::size_t size) 
 
 namespace detail {
 
-inline std::FILE* open_bytes(const std::uint8_t* data, std::size_t size) {
-  if (size > 0) {
-    return fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-  }
-  return std::tmpfile();  // fmemopen refuses an empty buffer on some systems
-}
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
-constexpr const char* kAmino[] = {"GLY", "ALA", "VAL", "LEU", "ILE", "MET", "PRO",
-                                  "PHE", "TRP", "SER", "THR", "ASN", "GLN", "TYR",
-                                  "LYS", "CYS", "ARG", "HIS", "ASP", "GLU"};
-constexpr const char* kNucleotide[] = {"DA ", " A ", "DT ", " T ", "DG ",
-                                       " G ", "DC ", " C ", " U "};
-
-template <std::size_t N>
-bool one_of(const char* const (&names)[N], const char* s) {
-  for (const char* name : names)
-    if (std::memcmp(name, s, 3) == 0) return true;
-  return false;
+// The bytes as a file to read, closed on every way out; null when none can
+// be made.
+inline File open_bytes(const std::uint8_t* data, std::size_t size) {
+  if (size > 0) return File(fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
+  return File(std::tmpfile());  // fmemopen refuses an empty buffer on some systems
 }
 
 inline bool same_atom(const hbond::Atom& a, const hbond::Atom& b) {
@@ -307,61 +299,59 @@ inline bool same_atom(const hbond::Atom& a, const hbond::Atom& b) {
          a.alt == b.alt;
 }
 
-// The input cut into 80-column records by the plain rule: every line,
-// blank-filled or cut to 80; a last line without line feed is a line too,
-// but nothing after the last line feed is none.
-inline std::vector<std::string> records(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) lf = text.size();
-    std::string line(text.substr(start, lf - start));
-    line.resize(80, ' ');
-    out.push_back(line);
-    start = lf + 1;
+inline bool same_name(const hbond::Name3& n, const std::string& s) {
+  return std::string_view(n.data(), n.size()) == s;
+}
+
+// Whether the atom holds the fields of the record the independent account
+// took it from: the characters as they stand, the numbers as the field
+// readers read those columns.
+inline bool from_its_columns(const hbond::Atom& a, const testing_support::TakenAtom& t) {
+  if (a.col13 != t.col13 || !same_name(a.atm, t.atm) || a.alt != t.alt ||
+      !same_name(a.res, t.res) || a.chn != t.chn)
+    return false;
+  try {
+    return a.nr == hbond::read_int_field(t.nr) &&
+           same_bits(a.x, hbond::read_real_field(t.x, 3)) &&
+           same_bits(a.y, hbond::read_real_field(t.y, 3)) &&
+           same_bits(a.z, hbond::read_real_field(t.z, 3));
+  } catch (const hbond::FatalError&) {
+    return false;  // the atom was read from other columns than these
   }
-  return out;
 }
 
 }  // namespace detail
 
-// Input: a whole coordinate file. The reader's result is checked against the
-// plain cut into records and an independent choice of the records taken.
+// Input: a whole coordinate file. The reader's result is checked against
+// reading it record by record, and that against an independent account of
+// the records taken.
 inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
   using namespace detail;
   hbond::Tables got;
   bool got_fatal = false;
-  std::FILE* in = open_bytes(data, size);
-  if (in == nullptr) return "";  // nothing to read from: not the reader's fault
-  try {
-    hbond::read_coordinates(in, got);
-  } catch (const hbond::FatalError& e) {
-    got_fatal = true;
-    if (std::string(e.what()) != hbond::kFieldChar)
-      return std::string("read_coordinates threw an unexpected message: ") + e.what();
+  {
+    const File in = open_bytes(data, size);
+    if (!in) return "";  // nothing to read from: not the reader's fault
+    try {
+      hbond::read_coordinates(in.get(), got);
+    } catch (const hbond::FatalError& e) {
+      got_fatal = true;
+      if (std::string(e.what()) != hbond::kFieldChar)
+        return std::string("read_coordinates threw an unexpected message: ") + e.what();
+    }
   }
-  std::fclose(in);
 
+  const testing_support::TakenInput taken =
+      testing_support::taken_input(std::string_view(reinterpret_cast<const char*>(data), size));
   hbond::Tables want;
   bool want_fatal = false;
   char chold = ' ';
-  int nprot = 0, nnucl = 0, nchain = 0;
-  char last_chain = ' ';
-  const std::vector<std::string> recs =
-      records(std::string_view(reinterpret_cast<const char*>(data), size));
-  for (const std::string& r : recs) {
-    // The first model ends the reading once it holds an atom.
-    const bool ends = r.compare(0, 6, "ENDMDL") == 0 && nprot + nnucl > 0;
-    if (r.compare(0, 4, "ATOM") == 0 && r[26] == ' ') {
-      if (one_of(kAmino, r.data() + 17)) {
-        ++nprot;
-        if (r[21] != last_chain) ++nchain;
-        last_chain = r[21];
-      } else if (one_of(kNucleotide, r.data() + 18)) {
-        ++nnucl;
-      }
-    }
+  std::size_t nprot = 0, nnucl = 0;  // atoms the account takes up to the record in hand
+  for (std::size_t k = 0; k < taken.records.size(); ++k) {
+    const std::string& r = taken.records[k];
+    if (nprot < taken.prot.size() && taken.prot[nprot].record == k) ++nprot;
+    if (nnucl < taken.nucl.size() && taken.nucl[nnucl].record == k) ++nnucl;
+    const bool ends = k == taken.endmdl;
     bool more = true;
     try {
       more = hbond::take_record(r, want, chold);
@@ -369,7 +359,8 @@ inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
       want_fatal = true;
       break;
     }
-    if (want.prot.count() != nprot || want.nucl.count() != nnucl)
+    if (static_cast<std::size_t>(want.prot.count()) != nprot ||
+        static_cast<std::size_t>(want.nucl.count()) != nnucl)
       return "take_record took " + show(r) + " wrongly";
     if (more == ends)
       return "take_record " + std::string(ends ? "read on after " : "stopped at ") + show(r);
@@ -379,71 +370,54 @@ inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
     return std::string("read_coordinates ") + (got_fatal ? "threw" : "did not throw") +
            " where record by record it " + (want_fatal ? "throws" : "does not");
   if (got_fatal) return "";
-  if (want.dst.nchain != nchain)
+  if (want.dst.nchain != taken.nchain)
     return "take_record counted " + std::to_string(want.dst.nchain) + " chains, expected " +
-           std::to_string(nchain);
+           std::to_string(taken.nchain);
   if (got.prot.count() != want.prot.count() || got.nucl.count() != want.nucl.count() ||
       got.dst.nchain != want.dst.nchain)
     return "read_coordinates stored " + std::to_string(got.prot.count()) + "+" +
            std::to_string(got.nucl.count()) + " atoms, " + std::to_string(got.dst.nchain) +
            " chains; record by record " + std::to_string(want.prot.count()) + "+" +
            std::to_string(want.nucl.count()) + ", " + std::to_string(want.dst.nchain);
-  for (int i = 1; i <= got.prot.count(); ++i)
-    if (!same_atom(got.prot(i), want.prot(i)))
-      return "protein atom " + std::to_string(i) + " differs from its record";
-  for (int i = 1; i <= got.nucl.count(); ++i)
-    if (!same_atom(got.nucl(i), want.nucl(i)))
-      return "nucleic-acid atom " + std::to_string(i) + " differs from its record";
+  struct Sets {
+    const char* name;
+    const hbond::AtomSet &got, &want;
+    const std::vector<testing_support::TakenAtom>& taken;
+  };
+  for (const Sets& set : {Sets{"protein", got.prot, want.prot, taken.prot},
+                         Sets{"nucleic-acid", got.nucl, want.nucl, taken.nucl}}) {
+    for (int i = 1; i <= set.want.count(); ++i) {
+      const testing_support::TakenAtom& t = set.taken[static_cast<std::size_t>(i - 1)];
+      if (!from_its_columns(set.want(i), t))
+        return std::string(set.name) + " atom " + std::to_string(i) + " is not as its record " +
+               show(taken.records[t.record]);
+      if (!same_atom(set.got(i), set.want(i)))
+        return std::string(set.name) + " atom " + std::to_string(i) + " differs from its record";
+    }
+  }
   return "";
 }
 
 namespace detail {
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) lf = text.size();
-    out.push_back(text.substr(start, lf - start));
-    start = lf + 1;
-  }
-  return out;
-}
-
-inline bool starts_with(const std::string& s, std::string_view p) {
-  return s.size() >= p.size() && std::string_view(s).substr(0, p.size()) == p;
-}
-
-struct RunFiles {
-  int status = -1;
-  std::string out, err, report, model;
+struct RunFiles : testing_support::RunResult {
+  std::string report, model;
 };
 
 inline RunFiles run_once(const std::vector<std::string>& args, const std::string& dir,
                          hbond::Search search) {
   std::remove((dir + "/in_HB.out").c_str());
   std::remove((dir + "/in_HB.pdb").c_str());
-  std::ostringstream out, err;
-  hbond::RunOptions options;
-  options.search = search;
   RunFiles r;
-  r.status = hbond::zelvorant(args, out, err, options);
-  r.out = out.str();
-  r.err = err.str();
-  r.report = slurp(dir + "/in_HB.out");
-  r.model = slurp(dir + "/in_HB.pdb");
+  static_cast<testing_support::RunResult&>(r) = testing_support::run_in_process(dir, args, search);
+  r.report = testing_support::read_file(dir + "/in_HB.out");
+  r.model = testing_support::read_file(dir + "/in_HB.pdb");
   return r;
 }
 
 // The report without its second and third lines (user, host and time).
 inline std::string report_body(const std::string& report) {
-  std::vector<std::string> l = lines_of(report);
+  std::vector<std::string> l = split_lines(report);
   std::string body;
   for (std::size_t k = 0; k < l.size(); ++k)
     if (k != 1 && k != 2) body += l[k] + '\n';
@@ -499,10 +473,10 @@ inline std::string run_input(const std::uint8_t* data, std::size_t size, const s
     // Every row the run filed is written: each count line matches its
     // section in the report, and the model file holds every atom read and
     // every modelled hydrogen of sections 3 to 5.
-    const std::vector<std::string> out = lines_of(r.out);
+    const std::vector<std::string> out = split_lines(r.out);
     if (out.empty() || !starts_with(out.back(), " No of chains present in the file "))
       return what + ": standard output does not end with the chain-count line";
-    const std::vector<std::string> rep = lines_of(r.report);
+    const std::vector<std::string> rep = split_lines(r.report);
     long section_rows[5] = {0, 0, 0, 0, 0};
     int section = -1;
     for (std::size_t k = 5; k < rep.size(); ++k) {
@@ -537,13 +511,12 @@ inline std::string run_input(const std::uint8_t* data, std::size_t size, const s
              std::to_string(total) + " rows";
 
     hbond::Tables read;
-    std::FILE* in = open_bytes(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-    if (in != nullptr) {
-      hbond::read_coordinates(in, read);  // the run read it without a fatal error
-      std::fclose(in);
+    if (const File in =
+            open_bytes(reinterpret_cast<const std::uint8_t*>(input.data()), input.size())) {
+      hbond::read_coordinates(in.get(), read);  // the run read it without a fatal error
       const long want = read.prot.count() + read.nucl.count() + section_rows[2] +
                         section_rows[3] + section_rows[4];
-      const auto have = static_cast<long>(lines_of(r.model).size());
+      const auto have = static_cast<long>(split_lines(r.model).size());
       if (have != want)
         return what + ": the model file has " + std::to_string(have) + " lines, expected " +
                std::to_string(want);

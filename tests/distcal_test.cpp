@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,24 +20,10 @@ using hbond::Search;
 using hbond::Set;
 using hbond::Tables;
 using testing_support::add_atom;
+using testing_support::expect_same_rows;
+using testing_support::same_bits;
 
 constexpr double kRad = 3.14159265358979323846 / 180.0;
-
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool same_rows(const std::vector<HbRow>& a, const std::vector<HbRow>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    const HbRow& x = a[k];
-    const HbRow& y = b[k];
-    if (!same_bits(x.dad, y.dad) || !same_bits(x.had, y.had) || !same_bits(x.ang, y.ang) ||
-        !same_bits(x.tor, y.tor) || !same_bits(x.x, y.x) || !same_bits(x.y, y.y) ||
-        !same_bits(x.z, y.z) || x.hname != y.hname || x.donor != y.donor ||
-        x.acceptor != y.acceptor || x.accset != y.accset)
-      return false;
-  }
-  return true;
-}
 
 struct Call {
   Tables t;
@@ -69,8 +54,8 @@ Call call(const Tables& input, int iatom) {
     EXPECT_EQ(plain.t.dna[k].accatm, grid.t.dna[k].accatm) << k;
     EXPECT_EQ(plain.t.dna[k].set, grid.t.dna[k].set) << k;
   }
-  EXPECT_TRUE(same_rows(plain.t.na_pl, grid.t.na_pl));
-  EXPECT_TRUE(same_rows(plain.t.na_np, grid.t.na_np));
+  expect_same_rows(plain.t.na_pl, grid.t.na_pl, "na_pl");
+  expect_same_rows(plain.t.na_np, grid.t.na_np, "na_np");
   EXPECT_EQ(plain.log, grid.log);
   return grid;
 }

@@ -21,6 +21,7 @@ using hbond::Search;
 using hbond::Set;
 using hbond::Tables;
 using testing_support::add_atom;
+using testing_support::expect_same_rows;
 
 constexpr double kRad = 3.14159265358979323846 / 180.0;
 
@@ -45,22 +46,6 @@ V where(const hbond::Atom& a) { return {a.x, a.y, a.z}; }
 V where(const HbRow& r) { return {r.x, r.y, r.z}; }
 std::string name(const hbond::Name4& n) { return std::string(n.data(), 4); }
 std::string name(const hbond::Name3& n) { return std::string(n.data(), 3); }
-
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-void expect_same_rows(const std::vector<HbRow>& a, const std::vector<HbRow>& b,
-                      const char* table) {
-  ASSERT_EQ(a.size(), b.size()) << table;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    const HbRow& x = a[k];
-    const HbRow& y = b[k];
-    EXPECT_TRUE(same_bits(x.dad, y.dad) && same_bits(x.had, y.had) && same_bits(x.ang, y.ang) &&
-                same_bits(x.tor, y.tor) && same_bits(x.x, y.x) && same_bits(x.y, y.y) &&
-                same_bits(x.z, y.z) && x.hname == y.hname && x.donor == y.donor &&
-                x.acceptor == y.acceptor && x.accset == y.accset)
-        << table << " row " << k;
-  }
-}
 
 struct PassResult {
   Tables t;

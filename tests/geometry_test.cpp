@@ -432,7 +432,8 @@ TEST(DegreeTrigonometry, CosdSind) {
       {"sind -90", geometry::sind, -90.0f, -1.0f, 0.0f},
   };
   for (const Case& c : cases) {
-    const float theta = c.theta;
+    // The argument goes by reference: a copy the routine could write through.
+    float theta = c.theta;
     const float got = c.fn(theta);
     if (c.tol == 0.0f) {
       EXPECT_EQ(got, c.want) << c.label;
@@ -454,11 +455,13 @@ TEST(PolarConversion, Cotran) {
       {3.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
-    const float theta = c.theta;
+    // Both inputs go by reference: copies the routine could write through.
+    float r = c.r, theta = c.theta;
     float x = 99, y = 99;
-    geometry::cotran(c.r, theta, x, y);
+    geometry::cotran(r, theta, x, y);
     EXPECT_NEAR(x, c.want_x, c.tol_x) << "cotran(" << c.r << ", " << c.theta << ") x";
     EXPECT_NEAR(y, c.want_y, c.tol_y) << "cotran(" << c.r << ", " << c.theta << ") y";
+    EXPECT_EQ(r, c.r);
     EXPECT_EQ(theta, c.theta);
   }
 }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -21,30 +20,7 @@ using namespace testing_support;
 namespace {
 
 // ---------------------------------------------------------------------------
-// The input as the coordinate reader takes it.
-
-struct InputAtom {
-  char col13;            // column 13, written back in the model file
-  std::string atm, res;  // atom name (columns 14-16), residue name of its set
-  char alt;              // column 17, written back too
-  char chn;
-  int nr;
-  double x, y, z;
-};
-
-struct Input {
-  std::vector<InputAtom> prot, nucl;
-  int nchain = 0;
-};
-
-const char* const kAminoAcids[] = {"GLY", "ALA", "VAL", "LEU", "ILE", "MET", "PRO",
-                                   "PHE", "TRP", "SER", "THR", "ASN", "GLN", "TYR",
-                                   "LYS", "CYS", "ARG", "HIS", "ASP", "GLU"};
-const char* const kNucleotides[] = {"DA ", " A ", "DT ", " T ", "DG ", " G ", "DC ", " C ", " U "};
-
-bool one_of(const std::string& s, const char* const* names, std::size_t n) {
-  return std::find(names, names + n, s) != names + n;
-}
+// Number fields read here on their own, to within the written digits.
 
 double coordinate(std::string field) {
   field.erase(std::remove(field.begin(), field.end(), ' '), field.end());
@@ -54,44 +30,6 @@ double coordinate(std::string field) {
 
 int integer(const std::string& field) {
   return static_cast<int>(std::strtol(field.c_str(), nullptr, 10));
-}
-
-Input read_input(const std::string& text) {
-  Input in;
-  char chold = ' ';
-  std::size_t start = 0;
-  // The file is read, however many lines it has, up to the end of its
-  // first model; a last line without line feed counts too.
-  while (start < text.size()) {
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) lf = text.size();
-    std::string line = text.substr(start, lf - start);
-    start = lf + 1;
-    line.resize(80, ' ');
-    if (line.compare(0, 6, "ENDMDL") == 0 && !(in.prot.empty() && in.nucl.empty())) break;
-    if (line.compare(0, 4, "ATOM") != 0 || line[26] != ' ') continue;
-    InputAtom a{line[12],
-                line.substr(13, 3),
-                "",
-                line[16],
-                line[21],
-                integer(line.substr(22, 4)),
-                coordinate(line.substr(30, 8)),
-                coordinate(line.substr(38, 8)),
-                coordinate(line.substr(46, 8))};
-    if (one_of(line.substr(17, 3), kAminoAcids, std::size(kAminoAcids))) {
-      a.res = line.substr(17, 3);
-      in.prot.push_back(a);
-      if (a.chn != chold) {
-        ++in.nchain;
-        chold = a.chn;
-      }
-    } else if (one_of(line.substr(18, 3), kNucleotides, std::size(kNucleotides))) {
-      a.res = line.substr(18, 3);
-      in.nucl.push_back(a);
-    }
-  }
-  return in;
 }
 
 // ---------------------------------------------------------------------------
@@ -186,7 +124,7 @@ void check_run(const std::string& pdb, const std::string& mode) {
   if (!mode.empty()) args.push_back(mode);
   const RunResult r = run_program(dir.path(), args);
   ASSERT_EQ(r.status, 0);
-  const Input in = read_input(input_text);
+  const TakenInput in = taken_input(input_text);
   const std::size_t natp = in.prot.size(), natn = in.nucl.size();
   EXPECT_EQ(r.err, natp + natn == 0
                        ? "warning: no protein or nucleic-acid atom in " + name + "\n"
@@ -281,14 +219,15 @@ void check_run(const std::string& pdb, const std::string& mode) {
         bad_atom.add([&] { return "more atom lines than atoms read: '" + line + "'"; });
         continue;
       }
-      const InputAtom& a = atoms < natp ? in.prot[atoms] : in.nucl[atoms - natp];
+      const TakenAtom& a = atoms < natp ? in.prot[atoms] : in.nucl[atoms - natp];
       ++atoms;
       if (line[11] != ' ' || line[12] != a.col13 || line[16] != a.alt || line[20] != ' ' ||
           line.compare(26, 4, "    ") != 0 || line.substr(13, 3) != a.atm ||
-          line.substr(17, 3) != a.res || line[21] != a.chn || integer(line.substr(22, 4)) != a.nr ||
-          std::fabs(coordinate(line.substr(30, 8)) - a.x) > 0.0006 ||
-          std::fabs(coordinate(line.substr(38, 8)) - a.y) > 0.0006 ||
-          std::fabs(coordinate(line.substr(46, 8)) - a.z) > 0.0006)
+          line.substr(17, 3) != a.res || line[21] != a.chn ||
+          integer(line.substr(22, 4)) != integer(a.nr) ||
+          std::fabs(coordinate(line.substr(30, 8)) - coordinate(a.x)) > 0.0006 ||
+          std::fabs(coordinate(line.substr(38, 8)) - coordinate(a.y)) > 0.0006 ||
+          std::fabs(coordinate(line.substr(46, 8)) - coordinate(a.z)) > 0.0006)
         bad_atom.add(
             [&] { return "atom " + std::to_string(atoms) + " is not as read: '" + line + "'"; });
       continue;

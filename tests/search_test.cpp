@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -344,12 +342,6 @@ Outcome run_distcal(Tables t, Search search) {
   return o;
 }
 
-std::uint32_t bits(float v) {
-  std::uint32_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
 // Exact text of an entry: floats as their bit patterns.
 std::string show(const Acceptor& e) {
   char buf[96];
@@ -362,18 +354,6 @@ std::string show(const std::vector<Acceptor>& list) {
   std::string s;
   for (const Acceptor& e : list) s += show(e) + " ";
   return s;
-}
-
-std::string show(const HbRow& h) {
-  std::string s;
-  char buf[48];
-  for (float v : {h.dad, h.had, h.ang, h.tor, h.x, h.y, h.z}) {
-    std::snprintf(buf, sizeof buf, "%08x ", static_cast<unsigned>(bits(v)));
-    s += buf;
-  }
-  std::snprintf(buf, sizeof buf, "%.4s %d %d %d", h.hname.data(), h.donor, h.acceptor,
-                static_cast<int>(h.accset));
-  return s + buf;
 }
 
 struct GeneratedCase {
@@ -409,14 +389,8 @@ TEST_P(SearchOnGeneratedAtoms, IndexListsWhatThePlainPassLists) {
       ++shown;
     }
   }
-  auto same_rows = [&](const std::vector<HbRow>& p, const std::vector<HbRow>& g,
-                       const char* what) {
-    ASSERT_EQ(g.size(), p.size()) << what;
-    for (std::size_t k = 0; k < p.size(); ++k)
-      ASSERT_EQ(show(g[k]), show(p[k])) << what << " row " << k + 1;
-  };
-  same_rows(plain.na_pl, grid.na_pl, "planar nucleic-acid records");
-  same_rows(plain.na_np, grid.na_np, "non-planar nucleic-acid records");
+  expect_same_rows(plain.na_pl, grid.na_pl, "planar nucleic-acid records");
+  expect_same_rows(plain.na_np, grid.na_np, "non-planar nucleic-acid records");
   EXPECT_TRUE(grid.log == plain.log) << "diagnostics differ";
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "support.h"
 
@@ -27,41 +26,6 @@ constexpr const char* kCountTexts[5] = {
     "No of HB with nonplanar amino groups of DNA is",
     "No of HB with rotatable OH or NH3(+) groups of protein is"};
 
-bool starts_with(const std::string& s, const char* p) {
-  return s.compare(0, std::strlen(p), p) == 0;
-}
-
-// The atoms the input holds by the record rules, counted here on their own.
-struct InputCounts {
-  long natp = 0, natn = 0;
-  int nchain = 0;
-};
-
-InputCounts count_input(const std::string& text) {
-  static const char* const amino[] = {"GLY", "ALA", "VAL", "LEU", "ILE", "MET", "PRO",
-                                      "PHE", "TRP", "SER", "THR", "ASN", "GLN", "TYR",
-                                      "LYS", "CYS", "ARG", "HIS", "ASP", "GLU"};
-  static const char* const nucl[] = {"DA ", " A ", "DT ", " T ", "DG ",
-                                     " G ", "DC ", " C ", " U "};
-  InputCounts c;
-  char chold = ' ';
-  for (std::string rec : split_lines(text)) {
-    rec.resize(80, ' ');
-    if (rec.compare(0, 4, "ATOM") != 0 || rec[26] != ' ') continue;
-    bool protein = false, nucleic = false;
-    for (const char* a : amino) protein = protein || rec.compare(17, 3, a) == 0;
-    for (const char* n : nucl) nucleic = nucleic || rec.compare(18, 3, n) == 0;
-    if (protein) {
-      ++c.natp;
-      if (rec[21] != chold) ++c.nchain;
-      chold = rec[21];
-    } else if (nucleic) {
-      ++c.natn;
-    }
-  }
-  return c;
-}
-
 struct Mode {
   const char* name;
   std::vector<std::string> args;
@@ -78,11 +42,12 @@ TEST_P(LargestStructure, WideCutoffsWriteEveryRow) {
   TempDir dir;
   const std::string input = read_file(shared + "/pdb/6zu5_lsu.pdb");
   write_file(dir.file("x.pdb"), input);
-  const InputCounts in = count_input(input);
+  const TakenInput in = taken_input(input);
+  const auto natp = static_cast<long>(in.prot.size()), natn = static_cast<long>(in.nucl.size());
   // The figures of the data folder's README: the whole file, past its
   // 100000th line, is read.
-  ASSERT_EQ(in.natp, 47476);
-  ASSERT_EQ(in.natn, 55119);
+  ASSERT_EQ(natp, 47476);
+  ASSERT_EQ(natn, 55119);
 
   const RunResult r = run_program(dir.path(), mode.args);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -153,8 +118,8 @@ TEST_P(LargestStructure, WideCutoffsWriteEveryRow) {
     if (starts_with(l, "ATOM  ")) ++atoms;
     if (starts_with(l, "HETATM")) ++hydrogens;
   }
-  EXPECT_EQ(static_cast<long>(model.size()), in.natp + in.natn + rows[2] + rows[3] + rows[4]);
-  EXPECT_EQ(atoms, in.natp + in.natn);
+  EXPECT_EQ(static_cast<long>(model.size()), natp + natn + rows[2] + rows[3] + rows[4]);
+  EXPECT_EQ(atoms, natp + natn);
   EXPECT_EQ(hydrogens, rows[2] + rows[3] + rows[4]);
 }
 

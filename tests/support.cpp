@@ -1,34 +1,15 @@
 #include "support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <system_error>
-
-#include "hbond/zelvorant.h"
 
 namespace testing_support {
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string tmpl = std::string(base != nullptr && *base ? base : "/tmp") + "/zelvorant-XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;  // a leftover folder in the temporary area is harmless
-  std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 
@@ -42,23 +23,6 @@ std::string quote(const std::string& s) {
   }
   return q + "'";
 }
-
-// Changes the working directory for the lifetime of the object.
-class InDirectory {
- public:
-  explicit InDirectory(const std::string& dir) {
-    char buf[4096];
-    if (getcwd(buf, sizeof buf) == nullptr) throw std::runtime_error("getcwd failed");
-    old_ = buf;
-    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed: " + dir);
-  }
-  ~InDirectory() {
-    if (chdir(old_.c_str()) != 0) std::abort();
-  }
-
- private:
-  std::string old_;
-};
 
 }  // namespace
 
@@ -77,26 +41,6 @@ RunResult run_program(const std::string& dir, const std::vector<std::string>& ar
   return r;
 }
 
-RunResult run_in_process(const std::string& dir, const std::vector<std::string>& args,
-                         hbond::Search search) {
-  InDirectory in(dir);
-  std::ostringstream out, err;
-  hbond::RunOptions options;
-  options.search = search;
-  RunResult r;
-  r.status = hbond::zelvorant(args, out, err, options);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -105,27 +49,10 @@ void write_file(const std::string& path, const std::string& text) {
 
 bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const auto lf = text.find('\n', start);
-    if (lf == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, lf - start));
-    start = lf + 1;
-  }
-  return lines;
-}
-
 std::string shared_data_dir() {
   const std::string dir = std::string(ZELVORANT_SOURCE_DIR) + "/../shared/data";
   return file_exists(dir + "/pdb") && file_exists(dir + "/expected") ? dir : "";
 }
-
-std::string fixture(const std::string& name) { return std::string(ZELVORANT_FIXTURES) + "/" + name; }
 
 std::string atom_line(int serial, const std::string& name4, const std::string& res3,
                       char chain, int resnum, double x, double y, double z) {
@@ -149,6 +76,19 @@ void add_atom(hbond::AtomSet& set, const std::string& atm3, const std::string& r
   a.chn = chain;
   a.col13 = col13;
   set.atoms.push_back(a);
+}
+
+void expect_same_rows(const std::vector<hbond::HbRow>& a, const std::vector<hbond::HbRow>& b,
+                      const std::string& table) {
+  ASSERT_EQ(a.size(), b.size()) << table;
+  int shown = 0;
+  for (std::size_t k = 0; k < a.size() && shown < 5; ++k) {
+    const std::string x = row_text(a[k]), y = row_text(b[k]);
+    if (x != y) {
+      ADD_FAILURE() << table << " row " << k + 1 << "\n  " << x << "\n  " << y;
+      ++shown;
+    }
+  }
 }
 
 }  // namespace testing_support
