@@ -112,8 +112,8 @@ inline Mantissa scan_mantissa(std::string_view s, std::size_t& p, bool points) {
 // digits (a letter E or D with an optional sign, or a sign alone) with at
 // least one digit. Returns false for a field the reader must reject; `text`
 // receives a strtod-ready spelling, or "" when the field reads as 0.
-inline bool reference_field(std::string_view field, bool real, int implied,
-                            std::string& text, bool& checkable) {
+inline bool reference_field(std::string_view field, bool real, int implied, std::string& text,
+                            bool& checkable) {
   std::string s;
   for (const char c : field)
     if (c != ' ') s += c;
@@ -201,12 +201,11 @@ inline std::string fields_input(const std::uint8_t* data, std::size_t size) {
       want = static_cast<float>(std::strtod(text.c_str(), nullptr));
     } else {
       const long long v = std::strtoll(text.c_str(), nullptr, 10);  // stops at 'e'
-      if (v > 2147483647LL || v < -2147483647LL) return "";  // the reader saturates
+      if (v > 2147483647LL || v < -2147483647LL) return "";         // the reader saturates
       want = static_cast<double>(v);
     }
   }
-  if (!same_bits(want, got.value))
-    return what + " gave " + got.str() + ", expected " + show(want);
+  if (!same_bits(want, got.value)) return what + " gave " + got.str() + ", expected " + show(want);
   return "";
 }
 
@@ -295,8 +294,7 @@ inline File open_bytes(const std::uint8_t* data, std::size_t size) {
 
 inline bool same_atom(const hbond::Atom& a, const hbond::Atom& b) {
   return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z) && a.nr == b.nr &&
-         a.res == b.res && a.atm == b.atm && a.chn == b.chn && a.col13 == b.col13 &&
-         a.alt == b.alt;
+         a.res == b.res && a.atm == b.atm && a.chn == b.chn && a.col13 == b.col13 && a.alt == b.alt;
 }
 
 inline bool same_name(const hbond::Name3& n, const std::string& s) {
@@ -311,8 +309,7 @@ inline bool from_its_columns(const hbond::Atom& a, const testing_support::TakenA
       !same_name(a.res, t.res) || a.chn != t.chn)
     return false;
   try {
-    return a.nr == hbond::read_int_field(t.nr) &&
-           same_bits(a.x, hbond::read_real_field(t.x, 3)) &&
+    return a.nr == hbond::read_int_field(t.nr) && same_bits(a.x, hbond::read_real_field(t.x, 3)) &&
            same_bits(a.y, hbond::read_real_field(t.y, 3)) &&
            same_bits(a.z, hbond::read_real_field(t.z, 3));
   } catch (const hbond::FatalError&) {
@@ -385,7 +382,7 @@ inline std::string reader_input(const std::uint8_t* data, std::size_t size) {
     const std::vector<testing_support::TakenAtom>& taken;
   };
   for (const Sets& set : {Sets{"protein", got.prot, want.prot, taken.prot},
-                         Sets{"nucleic-acid", got.nucl, want.nucl, taken.nucl}}) {
+                          Sets{"nucleic-acid", got.nucl, want.nucl, taken.nucl}}) {
     for (int i = 1; i <= set.want.count(); ++i) {
       const testing_support::TakenAtom& t = set.taken[static_cast<std::size_t>(i - 1)];
       if (!from_its_columns(set.want(i), t))
@@ -514,8 +511,8 @@ inline std::string run_input(const std::uint8_t* data, std::size_t size, const s
     if (const File in =
             open_bytes(reinterpret_cast<const std::uint8_t*>(input.data()), input.size())) {
       hbond::read_coordinates(in.get(), read);  // the run read it without a fatal error
-      const long want = read.prot.count() + read.nucl.count() + section_rows[2] +
-                        section_rows[3] + section_rows[4];
+      const long want = read.prot.count() + read.nucl.count() + section_rows[2] + section_rows[3] +
+                        section_rows[4];
       const auto have = static_cast<long>(split_lines(r.model).size());
       if (have != want)
         return what + ": the model file has " + std::to_string(have) + " lines, expected " +

@@ -47,22 +47,20 @@ float acosf(const float& x, std::ostream& log);
 // u = unit vector of (x, y, z). The zero vector gives NaN components.
 void crs77(const float& x, const float& y, const float& z, Point& u);
 // c = unit vector of a x b; a (nearly) zero cross product p gives p*|p|.
-void cr23a(const float& a1, const float& a2, const float& a3, const float& b1,
-           const float& b2, const float& b3, float& c1, float& c2, float& c3);
+void cr23a(const float& a1, const float& a2, const float& a3, const float& b1, const float& b2,
+           const float& b3, float& c1, float& c2, float& c3);
 // c = unit vector of a x b; a (nearly) zero cross product gives (0, 0, 0).
-void unitv(const float& a1, const float& a2, const float& a3, const float& b1,
-           const float& b2, const float& b3, float& c1, float& c2, float& c3);
+void unitv(const float& a1, const float& a2, const float& a3, const float& b1, const float& b2,
+           const float& b3, float& c1, float& c2, float& c3);
 // r = right-handed rotation by ang degrees about the unit axis (a, b, c).
-void crs63(const float& a, const float& b, const float& c, const float& ang,
-           Matrix& r);
+void crs63(const float& a, const float& b, const float& c, const float& ang, Matrix& r);
 // w = r * (a, b, c).
-void crs65(const Matrix& r, const float& a, const float& b, const float& c,
-           Point& w);
+void crs65(const Matrix& r, const float& a, const float& b, const float& c, Point& w);
 
 // Places D from A, B, C with bond length C-D `dist`, bond angle B-C-D `ang`
 // and torsion A-B-C-D `tor` (degrees).
-void crs32(const Point& xa, const Point& xb, const Point& xc, const float& ang,
-           const float& tor, const float& dist, Point& xd);
+void crs32(const Point& xa, const Point& xb, const Point& xc, const float& ang, const float& tor,
+           const float& dist, Point& xd);
 
 // crs32 in its two halves, for a scan of torsions about one bond: the frame
 // depends on A, B, C and the bond angle only, so a scan builds it once.
@@ -72,12 +70,11 @@ struct Frame {
   Point v4;     // direction from C toward D before the torsion
 };
 void crs32_frame(const Point& xa, const Point& xb, const Point& xc, const float& ang, Frame& f);
-void crs32_place(const Frame& f, const Point& xc, const float& tor, const float& dist,
-                 Point& xd);
+void crs32_place(const Frame& f, const Point& xc, const float& tor, const float& dist, Point& xd);
 // Torsion p1-p2-p3-p4 in degrees, -180..180 (IUPAC sign). May write the
 // arc-cosine message to `log`.
-void toran(const Point& p1, const Point& p2, const Point& p3, const Point& p4,
-           float& tor, std::ostream& log);
+void toran(const Point& p1, const Point& p2, const Point& p3, const Point& p4, float& tor,
+           std::ostream& log);
 
 // Cosine and sine of an angle in degrees.
 float cosd(const float& theta);

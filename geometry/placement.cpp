@@ -18,8 +18,7 @@ void crs32_frame(const Point& xa, const Point& xb, const Point& xc, const float&
   crs65(r, f.almn2[0], f.almn2[1], f.almn2[2], f.v4);
 }
 
-void crs32_place(const Frame& f, const Point& xc, const float& tor, const float& dist,
-                 Point& xd) {
+void crs32_place(const Frame& f, const Point& xc, const float& tor, const float& dist, Point& xd) {
   Matrix r;
   Point v5;
   crs63(f.almn2[0], f.almn2[1], f.almn2[2], tor, r);
@@ -30,15 +29,15 @@ void crs32_place(const Frame& f, const Point& xc, const float& tor, const float&
   }
 }
 
-void crs32(const Point& xa, const Point& xb, const Point& xc, const float& ang,
-           const float& tor, const float& dist, Point& xd) {
+void crs32(const Point& xa, const Point& xb, const Point& xc, const float& ang, const float& tor,
+           const float& dist, Point& xd) {
   Frame f;
   crs32_frame(xa, xb, xc, ang, f);
   crs32_place(f, xc, tor, dist, xd);
 }
 
-void toran(const Point& p1, const Point& p2, const Point& p3, const Point& p4,
-           float& tor, std::ostream& log) {
+void toran(const Point& p1, const Point& p2, const Point& p3, const Point& p4, float& tor,
+           std::ostream& log) {
   Point wx, wy, wz;
   for (int k = 0; k < 3; ++k) {
     wx[k] = p1[k] - p2[k];

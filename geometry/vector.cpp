@@ -34,9 +34,8 @@ void crs77(const float& x, const float& y, const float& z, Point& u) {
 namespace {
 
 // Shared body of cr23a and unitv; `scaled` picks cr23a's degenerate result.
-void normal_of(const float& a1, const float& a2, const float& a3,
-               const float& b1, const float& b2, const float& b3, float& c1,
-               float& c2, float& c3, bool scaled) {
+void normal_of(const float& a1, const float& a2, const float& a3, const float& b1, const float& b2,
+               const float& b3, float& c1, float& c2, float& c3, bool scaled) {
   const float p1 = a2 * b3 - a3 * b2;
   const float p2 = a3 * b1 - a1 * b3;
   const float p3 = a1 * b2 - a2 * b1;
@@ -54,18 +53,17 @@ void normal_of(const float& a1, const float& a2, const float& a3,
 
 }  // namespace
 
-void cr23a(const float& a1, const float& a2, const float& a3, const float& b1,
-           const float& b2, const float& b3, float& c1, float& c2, float& c3) {
+void cr23a(const float& a1, const float& a2, const float& a3, const float& b1, const float& b2,
+           const float& b3, float& c1, float& c2, float& c3) {
   normal_of(a1, a2, a3, b1, b2, b3, c1, c2, c3, true);
 }
 
-void unitv(const float& a1, const float& a2, const float& a3, const float& b1,
-           const float& b2, const float& b3, float& c1, float& c2, float& c3) {
+void unitv(const float& a1, const float& a2, const float& a3, const float& b1, const float& b2,
+           const float& b3, float& c1, float& c2, float& c3) {
   normal_of(a1, a2, a3, b1, b2, b3, c1, c2, c3, false);
 }
 
-void crs63(const float& a, const float& b, const float& c, const float& ang,
-           Matrix& r) {
+void crs63(const float& a, const float& b, const float& c, const float& ang, Matrix& r) {
   const float theta = ang * kDegToRad;
   const float t = static_cast<float>(std::cos(static_cast<double>(theta)));
   const float s = static_cast<float>(std::sin(static_cast<double>(theta)));
@@ -87,8 +85,7 @@ void crs63(const float& a, const float& b, const float& c, const float& ang,
   r[7] = bcu - as;
 }
 
-void crs65(const Matrix& r, const float& a, const float& b, const float& c,
-           Point& w) {
+void crs65(const Matrix& r, const float& a, const float& b, const float& c, Point& w) {
   for (int i = 0; i < 3; ++i) w[i] = (r[i] * a + r[i + 3] * b) + r[i + 6] * c;
 }
 

@@ -19,14 +19,16 @@ struct NaDonor {
   Name3 atom;
   Name3 res[3];  // the residue names in which `atom` donates
   int nres;
-  Name3 tref;  // torsion reference A
-  Name3 aref;  // angle reference B, bonded to the donor
-  float blen;  // donor-H
-  float bang;  // B-donor-H
+  Name3 tref;       // torsion reference A
+  Name3 aref;       // angle reference B, bonded to the donor
+  float blen;       // donor-H
+  float bang;       // B-donor-H
   NaHydrogen h[2];  // in the order they are modelled and filed
   int nh;
 };
 
+// One row per donor atom, its values in the order of the fields above.
+// clang-format off
 constexpr NaDonor kNaDonors[] = {
     {name3("N2 "), {name3(" G "), name3("DG ")}, 2, name3("N3 "), name3("C2 "),
      1.0f, 121.5f, {{name4(" H21"), -30.0f}, {name4(" H22"), 150.0f}}, 2},
@@ -39,6 +41,7 @@ constexpr NaDonor kNaDonors[] = {
     {name3("N6 "), {name3(" A "), name3("DA ")}, 2, name3("C5 "), name3("C6 "),
      1.0f, 121.5f, {{name4(" H61"), -30.0f}, {name4(" H62"), 150.0f}}, 2},
 };
+// clang-format on
 
 constexpr int kNaWindow = 30;
 constexpr int kNaPlanarStep = (kPlanarScanSteps + 1) / 2;
@@ -101,13 +104,13 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
         won = true;
       }
       if (step == kNaPlanarStep && accepted(t.dst, disdna, angdna))
-        t.na_pl.push_back({d, disdna, angdna, tor, 0.0f, 0.0f, 0.0f, h.name,
-                           idon, iatom, Set::protein});
+        t.na_pl.push_back(
+            {d, disdna, angdna, tor, 0.0f, 0.0f, 0.0f, h.name, idon, iatom, Set::protein});
       tor = tor + kScanStep;
     }
     if (won && accepted(t.dst, bstdst, bstang))
-      t.na_np.push_back({d, bstdst, bstang, bsttor, bstxyz[0], bstxyz[1],
-                         bstxyz[2], h.name, idon, iatom, Set::protein});
+      t.na_np.push_back({d, bstdst, bstang, bsttor, bstxyz[0], bstxyz[1], bstxyz[2], h.name, idon,
+                         iatom, Set::protein});
   }
 }
 
@@ -139,8 +142,7 @@ void nearest_first(std::vector<Acceptor>& list) {
     if (list[0].accdst > list[k].accdst) std::swap(list[0], list[k]);
 }
 
-void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound,
-             std::ostream& log) {
+void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::ostream& log) {
   t.dna.clear();
   const Atom& p = t.prot(iatom);
   const float nhcut = t.dst.nhcut;

@@ -10,8 +10,8 @@ namespace hbond {
 
 // The indexes distcal searches, built once the atom sets are final.
 struct SearchIndexes {
-  NeighbourIndex nucl;  // nucleic-acid atoms that may be listed or donate
-  NeighbourIndex prot;  // protein atoms that may be protein-protein acceptors
+  NeighbourIndex nucl;         // nucleic-acid atoms that may be listed or donate
+  NeighbourIndex prot;         // protein atoms that may be protein-protein acceptors
   std::vector<Acceptor> hits;  // scratch of one query: the atoms within reach
   bool other_chains = false;   // the protein set holds two chain identifiers or more
 };
@@ -21,8 +21,7 @@ void build_indexes(const Tables& t, SearchIndexes& ix);
 // Rebuilds the acceptor list t.dna for protein atom `iatom` (the nearest entry
 // first) and returns its size in `nfound`; models the hydrogens of every
 // nucleic-acid donor within reach toward `iatom` and files their records.
-void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound,
-             std::ostream& log);
+void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::ostream& log);
 
 // Puts the nearest entry first by one pass of swaps; the rest stay unsorted.
 void nearest_first(std::vector<Acceptor>& list);

@@ -12,24 +12,23 @@ namespace {
 constexpr int kSideWindow = 20;
 constexpr int kBackboneWindow = 40;
 constexpr int kAmideSteps = kPlanarScanSteps;
-constexpr int kRingSteps = 11;     // 10 degrees each side of planar
-constexpr int kCircleSteps = 181;  // 0 to 360 degrees, both included
+constexpr int kRingSteps = 11;           // 10 degrees each side of planar
+constexpr int kCircleSteps = 181;        // 0 to 360 degrees, both included
 constexpr float kPlanarOffset = 180.0f;  // H trans to the atom closing the torsion
 
 constexpr Name3 kBlank = name3("   ");
 
-DonorRow fixed_row(const char (&res)[4], const char (&atom)[4],
-                   const char (&a)[4], const char (&b)[4], float blen,
-                   float bang, const char (&h)[5], float start, int steps) {
-  return {name3(res), name3(atom), name3(a), name3(b), kBlank, 0, kSideWindow,
-          blen, bang, name4(h), start, steps, Plane::fixed};
+DonorRow fixed_row(const char (&res)[4], const char (&atom)[4], const char (&a)[4],
+                   const char (&b)[4], float blen, float bang, const char (&h)[5], float start,
+                   int steps) {
+  return {name3(res), name3(atom), name3(a), name3(b), kBlank, 0,           kSideWindow,
+          blen,       bang,        name4(h), start,    steps,  Plane::fixed};
 }
 
-DonorRow rotor_row(const char (&res)[4], const char (&atom)[4],
-                   const char (&a)[4], const char (&b)[4], float blen,
-                   float bang, const char (&h)[5]) {
-  return {name3(res), name3(atom), name3(a), name3(b), kBlank, 0, kSideWindow,
-          blen, bang, name4(h), 0.0f, kCircleSteps, Plane::rotor};
+DonorRow rotor_row(const char (&res)[4], const char (&atom)[4], const char (&a)[4],
+                   const char (&b)[4], float blen, float bang, const char (&h)[5]) {
+  return {name3(res), name3(atom), name3(a), name3(b), kBlank,       0,           kSideWindow,
+          blen,       bang,        name4(h), 0.0f,     kCircleSteps, Plane::rotor};
 }
 
 const std::vector<DonorRow> kDonorTable = {
@@ -53,25 +52,23 @@ const std::vector<DonorRow> kDonorTable = {
     rotor_row("CYS", "SG ", "CA ", "CB ", 1.325f, 95.0f, " HG1"),
     rotor_row("LYS", "NZ ", "CD ", "CE ", 1.0f, 120.0f, " HZ1"),
     // Arginine NE: planar trans to CZ across CD-NE.
-    {name3("ARG"), name3("NE "), name3("CG "), name3("CD "), name3("CZ "), 0,
-     kSideWindow, 1.0f, 120.0f, name4(" HE "), -30.0f, kAmideSteps,
-     Plane::measured},
+    {name3("ARG"), name3("NE "), name3("CG "), name3("CD "), name3("CZ "), 0, kSideWindow, 1.0f,
+     120.0f, name4(" HE "), -30.0f, kAmideSteps, Plane::measured},
 };
 
 // Backbone N of every residue but proline: planar in the peptide plane,
 // trans to the carbonyl carbon of the residue before.
-const DonorRow kBackbone = {kBlank, name3("N  "), name3("C  "), name3("CA "),
-                            name3("C  "), -1, kBackboneWindow, 0.997f, 117.0f,
-                            name4(" HN "), -30.0f, kAmideSteps, Plane::measured};
+const DonorRow kBackbone = {kBlank, name3("N  "),    name3("C  "),   name3("CA "), name3("C  "),
+                            -1,     kBackboneWindow, 0.997f,         117.0f,       name4(" HN "),
+                            -30.0f, kAmideSteps,     Plane::measured};
 
 // Side-chain oxygens that accept but do not donate.
 struct AcceptorOnly {
   Name3 res, atom;
 };
 constexpr AcceptorOnly kAcceptorOnly[] = {
-    {name3("ASN"), name3("OD1")}, {name3("GLN"), name3("OE1")},
-    {name3("ASP"), name3("OD1")}, {name3("ASP"), name3("OD2")},
-    {name3("GLU"), name3("OE1")}, {name3("GLU"), name3("OE2")},
+    {name3("ASN"), name3("OD1")}, {name3("GLN"), name3("OE1")}, {name3("ASP"), name3("OD1")},
+    {name3("ASP"), name3("OD2")}, {name3("GLU"), name3("OE1")}, {name3("GLU"), name3("OE2")},
 };
 
 bool acceptor_only(const Atom& a) {
@@ -83,8 +80,8 @@ bool acceptor_only(const Atom& a) {
 Point where(const Atom& a) { return {a.x, a.y, a.z}; }
 
 // A result row of donor `donor` toward acceptor-list entry `e`.
-HbRow make_row(const Acceptor& e, float had, float ang, float tor, float x,
-               float y, float z, const Name4& h, int donor) {
+HbRow make_row(const Acceptor& e, float had, float ang, float tor, float x, float y, float z,
+               const Name4& h, int donor) {
   return {e.accdst, had, ang, tor, x, y, z, h, donor, e.accatm, e.set};
 }
 
@@ -100,8 +97,8 @@ void nucleic_donors_toward(Tables& t, PassWork& w, int i, std::ostream& log) {
 
 const std::vector<DonorRow>& donor_table() { return kDonorTable; }
 
-void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
-                 int nrows, std::ostream& log) {
+void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows, int nrows,
+                 std::ostream& log) {
   int nacc = 0;
   distcal(t, w.ix, i, nacc, log);
   if (nacc < 1) return;
@@ -118,8 +115,8 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
   float base = 0.0f;  // the fixed rows start at their own torsion
   if (measured) {
     float tor;
-    geometry::toran(where(t.prot(iz)), where(t.prot(i)), where(t.prot(ib)),
-                    where(t.prot(ia)), tor, log);
+    geometry::toran(where(t.prot(iz)), where(t.prot(i)), where(t.prot(ib)), where(t.prot(ia)), tor,
+                    log);
     base = tor + kPlanarOffset;  // tpln
   }
 
@@ -142,8 +139,8 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
       if (step == planar_step) {
         for (std::size_t l = 0; l < n; ++l)
           if (accepted(dst, w.dispro[l], w.angle[l]))
-            t.parp.push_back(make_row(t.dna[l], w.dispro[l], w.angle[l], tng,
-                                      0.0f, 0.0f, 0.0f, row.h, i));
+            t.parp.push_back(
+                make_row(t.dna[l], w.dispro[l], w.angle[l], tng, 0.0f, 0.0f, 0.0f, row.h, i));
       }
       tng = tng + kScanStep;
     }
@@ -151,9 +148,8 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows,
     const Best& b = w.best;
     for (std::size_t l = 0; l < n; ++l)
       if (b.won[l] && accepted(dst, b.bestdst[l], b.bestang[l]))
-        dest.push_back(make_row(t.dna[l], b.bestdst[l], b.bestang[l],
-                                b.besttng[l], b.pbx[l], b.pby[l], b.pbz[l],
-                                row.h, i));
+        dest.push_back(make_row(t.dna[l], b.bestdst[l], b.bestang[l], b.besttng[l], b.pbx[l],
+                                b.pby[l], b.pbz[l], row.h, i));
   }
 }
 
@@ -178,8 +174,7 @@ void protein_pass(Tables& t, std::ostream& log) {
     } else if (examine_acceptors && acceptor_only(a)) {
       nucleic_donors_toward(t, w, i, log);
     }
-    if (a.atm == kBackbone.atom && a.res != name3("PRO"))
-      donor_block(t, w, i, &kBackbone, 1, log);
+    if (a.atm == kBackbone.atom && a.res != name3("PRO")) donor_block(t, w, i, &kBackbone, 1, log);
     if (examine_acceptors && a.atm == name3("O  ")) nucleic_donors_toward(t, w, i, log);
   }
 }

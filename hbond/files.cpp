@@ -119,7 +119,10 @@ std::FILE* OutputFile::create(const std::string& name, const FileId& input,
 }
 
 OutputFile::OutputFile(const std::string& name, const FileId& input, const OutputFile* other)
-    : name_(name), file_(create(name, input, other)), id_(file_id(file_)), buf_(file_),
+    : name_(name),
+      file_(create(name, input, other)),
+      id_(file_id(file_)),
+      buf_(file_),
       stream_(&buf_) {
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }

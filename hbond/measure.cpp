@@ -10,9 +10,8 @@ Point where(const Atom& a) { return {a.x, a.y, a.z}; }
 
 }  // namespace
 
-void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic,
-            const float& ang, const float& tor, const float& dist, Point& xyz,
-            const int& iset) {
+void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic, const float& ang,
+            const float& tor, const float& dist, Point& xyz, const int& iset) {
   ScanPlacement(t, ia, ib, ic, ang, iset == 0 ? Set::protein : Set::nucleic).place(tor, dist, xyz);
 }
 
@@ -27,8 +26,8 @@ void ScanPlacement::place(const float& tor, const float& dist, Point& xyz) const
   geometry::crs32_place(frame_, xc_, tor, dist, xyz);
 }
 
-void measure(const Atom& a, const Point& h, const Atom& d, const float& dhlen,
-             float& dist, float& ang, std::ostream& log) {
+void measure(const Atom& a, const Point& h, const Atom& d, const float& dhlen, float& dist,
+             float& ang, std::ostream& log) {
   const float ax = a.x - h[0];
   const float ay = a.y - h[1];
   const float az = a.z - h[2];
@@ -43,9 +42,9 @@ void measure(const Atom& a, const Point& h, const Atom& d, const float& dhlen,
   ang = geometry::acosf(c, log);
 }
 
-void angdispro(const Tables& t, const int& nacc, const Point& xyz,
-               const int& idon, const float& dhlen, std::vector<float>& dispro,
-               std::vector<float>& angle, std::ostream& log) {
+void angdispro(const Tables& t, const int& nacc, const Point& xyz, const int& idon,
+               const float& dhlen, std::vector<float>& dispro, std::vector<float>& angle,
+               std::ostream& log) {
   const Atom& d = t.prot(idon);
   for (int l = 0; l < nacc; ++l) {
     const Acceptor& e = t.dna[static_cast<std::size_t>(l)];
@@ -54,9 +53,8 @@ void angdispro(const Tables& t, const int& nacc, const Point& xyz,
   }
 }
 
-void angdisdna(const Tables& t, const int& iacc, const Point& xyz,
-               const int& idon, const float& dhlen, float& disdna,
-               float& angdna, std::ostream& log) {
+void angdisdna(const Tables& t, const int& iacc, const Point& xyz, const int& idon,
+               const float& dhlen, float& disdna, float& angdna, std::ostream& log) {
   measure(t.prot(iacc), xyz, t.nucl(idon), dhlen, disdna, angdna, log);
 }
 
@@ -67,8 +65,8 @@ void Best::reset(int nacc) {
   std::fill(bestang.begin(), bestang.end(), 0.0f);
 }
 
-void bestfind(const std::vector<float>& angle, const std::vector<float>& dispro,
-              const int& nacc, const Point& xyz, Best& best, const float& tor) {
+void bestfind(const std::vector<float>& angle, const std::vector<float>& dispro, const int& nacc,
+              const Point& xyz, Best& best, const float& tor) {
   for (std::size_t l = 0; l < static_cast<std::size_t>(nacc); ++l) {
     if (better_step(angle[l], dispro[l], best.bestang[l])) {
       best.bestang[l] = angle[l];

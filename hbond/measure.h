@@ -35,9 +35,8 @@ inline bool better_step(float ang, float had, float best_ang) {
 // Places `xyz` bonded to atom `ic` at `dist`, with angle ib-ic-H `ang` and
 // torsion ia-ib-ic-H `tor`; `iset` 0 takes the atoms from the protein set,
 // any other value from the nucleic-acid set.
-void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic,
-            const float& ang, const float& tor, const float& dist, Point& xyz,
-            const int& iset);
+void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic, const float& ang,
+            const float& tor, const float& dist, Point& xyz, const int& iset);
 
 // fixatm for every step of one torsion scan: the three atoms and the bond
 // angle stay, only the torsion changes, so the placement frame is built once.
@@ -57,19 +56,18 @@ class ScanPlacement {
 
 // Hydrogen...acceptor distance and donor-hydrogen...acceptor angle of the
 // hydrogen `h` bonded at `dhlen` to donor `d`, toward acceptor `a`.
-void measure(const Atom& a, const Point& h, const Atom& d, const float& dhlen,
-             float& dist, float& ang, std::ostream& log);
+void measure(const Atom& a, const Point& h, const Atom& d, const float& dhlen, float& dist,
+             float& ang, std::ostream& log);
 
 // Measures the protein donor's hydrogen against the first `nacc` entries of
 // the acceptor list, each at the atom of its own set.
-void angdispro(const Tables& t, const int& nacc, const Point& xyz,
-               const int& idon, const float& dhlen, std::vector<float>& dispro,
-               std::vector<float>& angle, std::ostream& log);
+void angdispro(const Tables& t, const int& nacc, const Point& xyz, const int& idon,
+               const float& dhlen, std::vector<float>& dispro, std::vector<float>& angle,
+               std::ostream& log);
 
 // Measures a nucleic-acid donor's hydrogen against protein atom `iacc`.
-void angdisdna(const Tables& t, const int& iacc, const Point& xyz,
-               const int& idon, const float& dhlen, float& disdna,
-               float& angdna, std::ostream& log);
+void angdisdna(const Tables& t, const int& iacc, const Point& xyz, const int& idon,
+               const float& dhlen, float& disdna, float& angdna, std::ostream& log);
 
 // The best scan step per acceptor-list entry so far, one element per entry.
 struct Best {
@@ -88,7 +86,7 @@ struct Best {
 
 // A step wins for an entry with a strictly greater angle and a
 // hydrogen...acceptor distance of at least 1.6.
-void bestfind(const std::vector<float>& angle, const std::vector<float>& dispro,
-              const int& nacc, const Point& xyz, Best& best, const float& tor);
+void bestfind(const std::vector<float>& angle, const std::vector<float>& dispro, const int& nacc,
+              const Point& xyz, Best& best, const float& tor);
 
 }  // namespace hbond

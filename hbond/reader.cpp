@@ -11,11 +11,11 @@ namespace hbond {
 
 namespace {
 
-constexpr Name3 kAminoAcids[] = {
-    name3("GLY"), name3("ALA"), name3("VAL"), name3("LEU"), name3("ILE"),
-    name3("MET"), name3("PRO"), name3("PHE"), name3("TRP"), name3("SER"),
-    name3("THR"), name3("ASN"), name3("GLN"), name3("TYR"), name3("LYS"),
-    name3("CYS"), name3("ARG"), name3("HIS"), name3("ASP"), name3("GLU")};
+constexpr Name3 kAminoAcids[] = {name3("GLY"), name3("ALA"), name3("VAL"), name3("LEU"),
+                                 name3("ILE"), name3("MET"), name3("PRO"), name3("PHE"),
+                                 name3("TRP"), name3("SER"), name3("THR"), name3("ASN"),
+                                 name3("GLN"), name3("TYR"), name3("LYS"), name3("CYS"),
+                                 name3("ARG"), name3("HIS"), name3("ASP"), name3("GLU")};
 
 constexpr Name3 kNucleotides[] = {name3("DA "), name3(" A "), name3("DT "),
                                   name3(" T "), name3("DG "), name3(" G "),
@@ -70,8 +70,7 @@ Atom read_atom(std::string_view rec, int res_column) {
 bool take_record(std::string_view rec, Tables& t, char& chold) {
   // Only the first model of a multi-model file is read. A bare model around
   // a few HETATM lines before the atoms does not count as that model.
-  if (std::memcmp(rec.data(), "ENDMDL", 6) == 0)
-    return t.prot.count() == 0 && t.nucl.count() == 0;
+  if (std::memcmp(rec.data(), "ENDMDL", 6) == 0) return t.prot.count() == 0 && t.nucl.count() == 0;
   if (std::memcmp(rec.data(), "ATOM", 4) != 0 || rec[26] != ' ') return true;
   if (listed(kAminoAcids, rec.data() + 17)) {
     t.prot.atoms.push_back(read_atom(rec, 18));
@@ -120,7 +119,8 @@ void read_coordinates(std::FILE* in, Tables& t) {
     const char* p = buf.data();
     const char* end = p + got;
     while (p < end) {
-      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const char* lf =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       const char* stop = lf != nullptr ? lf : end;
       if (len < kRecordLength) {
         const std::size_t room = kRecordLength - len;

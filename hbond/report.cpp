@@ -25,8 +25,7 @@ constexpr Section kSections[] = {
     {"Hydrogen bonds with nonplanar amino groups of DNA",
      "No of HB with nonplanar amino groups of DNA is", &Tables::na_np, Set::nucleic},
     {"Hydrogen bonds with rotatable OH or NH3(+) groups of protein",
-     "No of HB with rotatable OH or NH3(+) groups of protein is", &Tables::parr,
-     Set::protein},
+     "No of HB with rotatable OH or NH3(+) groups of protein is", &Tables::parr, Set::protein},
 };
 constexpr std::size_t kNonplanarNa = 3;  // no blank line after its heading
 constexpr std::size_t kRotatable = 4;    // formatted count, ends the file

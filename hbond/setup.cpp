@@ -73,8 +73,7 @@ void write_usage(std::ostream& out) {
   for (const char* line : kBanner) out << line << '\n';
 }
 
-Parsed parse_arguments(const std::vector<std::string>& args, Dst& dst,
-                       std::string& filenm) {
+Parsed parse_arguments(const std::vector<std::string>& args, Dst& dst, std::string& filenm) {
   const std::size_t narg = args.size();
   for (std::size_t n = 0; n < narg; ++n) {
     const std::string& arg = args[n];
@@ -145,20 +144,17 @@ RunStamp current_stamp() {
   const std::time_t now = std::time(nullptr);
   char date[64];  // ctime_r needs 26
   const char* text = ctime_r(&now, date);
-  s.date = fixed(text != nullptr ? std::string(text, strnlen(text, 24)) : "",
-                 kStampWidth);
+  s.date = fixed(text != nullptr ? std::string(text, strnlen(text, 24)) : "", kStampWidth);
   return s;
 }
 
-std::vector<std::string> run_header(const std::string& filenm,
-                                    const RunStamp& stamp) {
+std::vector<std::string> run_header(const std::string& filenm, const RunStamp& stamp) {
   const auto blank = filenm.find(' ');
   const std::string file_item =
       (blank == std::string::npos ? filenm : filenm.substr(0, blank)) + " ";
   std::vector<std::string> lines;
   lines.push_back(" Calculation done for PDB-ID: " + file_item);
-  lines.push_back(" by user: " + item(stamp.login) + " on Computer: " +
-                  item(stamp.machine));
+  lines.push_back(" by user: " + item(stamp.login) + " on Computer: " + item(stamp.machine));
   lines.push_back(std::string(40, ' ') + stamp.date);
   lines.push_back(FreeLine().text(std::string(50, '=')).str());
   lines.push_back(FreeLine().text(" ").str());

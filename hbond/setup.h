@@ -23,8 +23,7 @@ enum class Parsed {
 // names a file). The first option word that is not one of the four ends the
 // parse. A value word is read when its option is met; a bad one throws
 // FatalError.
-Parsed parse_arguments(const std::vector<std::string>& args, Dst& dst,
-                       std::string& filenm);
+Parsed parse_arguments(const std::vector<std::string>& args, Dst& dst, std::string& filenm);
 
 // The parameter line of standard output.
 std::string parameter_line(const Dst& dst, const std::string& filenm);
@@ -42,7 +41,6 @@ struct RunStamp {
 RunStamp current_stamp();
 
 // The five lines that open the report file.
-std::vector<std::string> run_header(const std::string& filenm,
-                                    const RunStamp& stamp);
+std::vector<std::string> run_header(const std::string& filenm, const RunStamp& stamp);
 
 }  // namespace hbond

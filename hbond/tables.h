@@ -17,10 +17,10 @@ constexpr Name4 name4(const char (&s)[5]) { return {s[0], s[1], s[2], s[3]}; }
 
 struct Atom {
   float x = 0.0f, y = 0.0f, z = 0.0f;
-  int nr = 0;     // residue number
-  Name3 res{};    // residue name
-  Name3 atm{};    // atom name (input columns 14-16)
-  char chn = ' '; // chain identifier
+  int nr = 0;        // residue number
+  Name3 res{};       // residue name
+  Name3 atm{};       // atom name (input columns 14-16)
+  char chn = ' ';    // chain identifier
   char col13 = ' ';  // input column 13: 'H' marks a four-character hydrogen name;
                      // the model file writes it back
   char alt = ' ';    // input column 17: the alternate location, blank when none
@@ -59,9 +59,9 @@ struct HbRow {
   float tor;      // torsion of the hydrogen position
   float x, y, z;  // hydrogen position (best rows and non-planar records)
   Name4 hname;
-  int donor;      // protein donors for parp/parb/parr, nucleic-acid for na_*
+  int donor;  // protein donors for parp/parb/parr, nucleic-acid for na_*
   int acceptor;
-  Set accset;     // the set `acceptor` indexes
+  Set accset;  // the set `acceptor` indexes
 };
 
 // Which neighbour search distcal uses; both give identical results.

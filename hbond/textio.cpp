@@ -97,8 +97,8 @@ void put_real(std::string& line, float value, int width, int decimals) {
 
 void put_int(std::string& line, long long value, int width) {
   append_field(
-      line, [](char* out, long long v, int w, int) { return format_int(out, v, w); }, value,
-      width, 0);
+      line, [](char* out, long long v, int w, int) { return format_int(out, v, w); }, value, width,
+      0);
 }
 
 void put_text(std::string& line, std::string_view text, int width) {
@@ -122,9 +122,7 @@ FreeLine& FreeLine::integer(long long v) {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_exp_letter(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
+bool is_exp_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 // Exponents beyond this already overflow or underflow every float.
 constexpr long kExponentCap = 100000;

@@ -9,10 +9,8 @@
 namespace hbond {
 
 inline constexpr const char* kListEnd = "list in: end of file";
-inline constexpr const char* kListNumber =
-    "invalid number: incomprehensible list input";
-inline constexpr const char* kListExponent =
-    "exponent field: incomprehensible list input";
+inline constexpr const char* kListNumber = "invalid number: incomprehensible list input";
+inline constexpr const char* kListExponent = "exponent field: incomprehensible list input";
 inline constexpr const char* kFieldChar = "fmt: read unexpected character";
 
 // Appends `value` rounded to `decimals`, right-justified in `width`. A value

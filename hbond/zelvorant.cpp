@@ -58,8 +58,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const FileId input = file_id(in.get());
   OutputFile model(base + "_HB.pdb", input);
   OutputFile report(base + "_HB.out", input, &model);
-  for (const std::string& line : run_header(filenm, stamp))
-    report.stream() << line << '\n';
+  for (const std::string& line : run_header(filenm, stamp)) report.stream() << line << '\n';
   report.check();
   check_written(out, kStandardOutput);
 
@@ -83,8 +82,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   check_written(out, kStandardOutput);
   write_model(t, model.stream());
   model.check();
-  out << FreeLine().text("No of chains present in the file").integer(t.dst.nchain).str()
-      << '\n';
+  out << FreeLine().text("No of chains present in the file").integer(t.dst.nchain).str() << '\n';
   report.close();
   model.close();
   return 0;
@@ -106,8 +104,8 @@ int failed(std::ostream& out, std::ostream& err, const char* what, const char* r
 
 }  // namespace
 
-int zelvorant(const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err, const RunOptions& options) {
+int zelvorant(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const RunOptions& options) {
   try {
     const int status = run(args, out, err, options);
     check_written(out, kStandardOutput);

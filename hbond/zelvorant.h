@@ -35,7 +35,7 @@ struct RunOptions {
 // - The program itself first gives closed standard descriptors to /dev/null
 //   (hold_standard_descriptors in files.h); a caller whose descriptors 0-2
 //   may be closed should do the same before calling.
-int zelvorant(const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err, const RunOptions& options = {});
+int zelvorant(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const RunOptions& options = {});
 
 }  // namespace hbond

@@ -1,5 +1,7 @@
 // Neighbour search of one protein atom: which atoms are listed, in which
 // order, and the nucleic-acid donors modelled toward the atom.
+#include "hbond/distcal.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "hbond/distcal.h"
 #include "hbond/measure.h"
 #include "support.h"
 
@@ -115,16 +116,16 @@ TEST(Distcal, NucleicAcidAtomsListedSkippedOrModelled) {
   // nothing is modelled; the distances grow with the index so the list keeps
   // input order.
   const std::vector<Entry> entries = {
-      {"P  ", " A ", ' ', false},  {"OP1", " A ", ' ', true},   {"C1'", " A ", ' ', false},
-      {"O4'", "DA ", ' ', true},   {"H1'", " A ", ' ', false},  {"5''", " A ", 'H', false},
-      {"O2'", " U ", 'H', false},  {"N7 ", " A ", ' ', true},   {"N6 ", " A ", ' ', false},
-      {"N6 ", "DA ", ' ', false},  {"N2 ", " G ", ' ', false},  {"N2 ", "DG ", ' ', false},
-      {"N1 ", " G ", ' ', false},  {"N1 ", "DG ", ' ', false},  {"N3 ", " G ", ' ', true},
-      {"O6 ", "DG ", ' ', true},   {"N3 ", " T ", ' ', false},  {"N3 ", "DT ", ' ', false},
-      {"N3 ", " U ", ' ', false},  {"O4 ", " T ", ' ', true},   {"N1 ", " U ", ' ', true},
-      {"N4 ", " C ", ' ', false},  {"N4 ", "DC ", ' ', false},  {"N4 ", " A ", ' ', true},
-      {"N1 ", "DA ", ' ', true},   {"N3 ", " C ", ' ', true},   {"MG ", " A ", ' ', true},
-      {"N2 ", " A ", ' ', true},   {"O5'", " G ", ' ', true},   {"C5 ", " G ", ' ', false},
+      {"P  ", " A ", ' ', false}, {"OP1", " A ", ' ', true},  {"C1'", " A ", ' ', false},
+      {"O4'", "DA ", ' ', true},  {"H1'", " A ", ' ', false}, {"5''", " A ", 'H', false},
+      {"O2'", " U ", 'H', false}, {"N7 ", " A ", ' ', true},  {"N6 ", " A ", ' ', false},
+      {"N6 ", "DA ", ' ', false}, {"N2 ", " G ", ' ', false}, {"N2 ", "DG ", ' ', false},
+      {"N1 ", " G ", ' ', false}, {"N1 ", "DG ", ' ', false}, {"N3 ", " G ", ' ', true},
+      {"O6 ", "DG ", ' ', true},  {"N3 ", " T ", ' ', false}, {"N3 ", "DT ", ' ', false},
+      {"N3 ", " U ", ' ', false}, {"O4 ", " T ", ' ', true},  {"N1 ", " U ", ' ', true},
+      {"N4 ", " C ", ' ', false}, {"N4 ", "DC ", ' ', false}, {"N4 ", " A ", ' ', true},
+      {"N1 ", "DA ", ' ', true},  {"N3 ", " C ", ' ', true},  {"MG ", " A ", ' ', true},
+      {"N2 ", " A ", ' ', true},  {"O5'", " G ", ' ', true},  {"C5 ", " G ", ' ', false},
   };
   Tables t;
   add_atom(t.prot, "O  ", "GLY", 'A', 1, 0, 0, 0);
@@ -133,8 +134,8 @@ TEST(Distcal, NucleicAcidAtomsListedSkippedOrModelled) {
     const double d = 2.0 + 0.05 * static_cast<double>(k);
     const double a = 37.0 * static_cast<double>(k) * kRad;
     add_atom(t.nucl, entries[k].atm, entries[k].res, 'B', static_cast<int>(k + 1),
-             static_cast<float>(d * std::cos(a)), static_cast<float>(d * std::sin(a)),
-             0.0f, entries[k].col13);
+             static_cast<float>(d * std::cos(a)), static_cast<float>(d * std::sin(a)), 0.0f,
+             entries[k].col13);
     if (entries[k].listed) want.push_back(static_cast<int>(k + 1));
   }
   const Call c = call(t, 1);
@@ -153,9 +154,8 @@ TEST(Distcal, TheCutoffIsInclusive) {
     bool listed;
   };
   const std::vector<Case> cases = {
-      {3.5f, 3.5f, 0.0f, true},     {3.5f, 3.5001f, 0.0f, false},
-      {5.0f, 3.0f, 4.0f, true},     {5.0f, 3.0f, 4.001f, false},
-      {2.25f, 0.0f, -2.25f, true},  {2.25f, 0.0f, -2.2501f, false},
+      {3.5f, 3.5f, 0.0f, true},    {3.5f, 3.5001f, 0.0f, false}, {5.0f, 3.0f, 4.0f, true},
+      {5.0f, 3.0f, 4.001f, false}, {2.25f, 0.0f, -2.25f, true},  {2.25f, 0.0f, -2.2501f, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.nhcut << " at " << k.x << "," << k.y);
@@ -211,15 +211,15 @@ TEST_P(ProteinProtein, OtherChainsAcceptorsFollowTheNucleicAcidEntries) {
     bool listed;
   };
   const std::vector<Entry> prot = {
-      {"OG ", "SER", 'A', ' ', false},  // the atom examined
-      {"O  ", "GLY", 'A', ' ', false},  {"SG ", "CYS", 'A', ' ', false},  // own chain
-      {"ND1", "HIS", 'A', ' ', false},
-      {"O  ", "ALA", 'B', ' ', true},   {"OG ", "SER", 'B', ' ', true},
-      {"SD ", "MET", 'B', ' ', true},   {"NE2", "GLN", 'B', ' ', false},
-      {"NE2", "HIS", 'B', ' ', true},   {"ND1", "HIS", 'B', ' ', true},
-      {"ND1", "ASN", 'C', ' ', true},   {"N  ", "ALA", 'C', ' ', false},
-      {"NZ ", "LYS", 'C', ' ', false},  {"CA ", "ALA", 'C', ' ', false},
-      {"OXT", "ALA", 'C', ' ', true},   {"OG ", "SER", 'C', 'H', false},
+      {"OG ", "SER", 'A', ' ', false},                                   // the atom examined
+      {"O  ", "GLY", 'A', ' ', false}, {"SG ", "CYS", 'A', ' ', false},  // own chain
+      {"ND1", "HIS", 'A', ' ', false}, {"O  ", "ALA", 'B', ' ', true},
+      {"OG ", "SER", 'B', ' ', true},  {"SD ", "MET", 'B', ' ', true},
+      {"NE2", "GLN", 'B', ' ', false}, {"NE2", "HIS", 'B', ' ', true},
+      {"ND1", "HIS", 'B', ' ', true},  {"ND1", "ASN", 'C', ' ', true},
+      {"N  ", "ALA", 'C', ' ', false}, {"NZ ", "LYS", 'C', ' ', false},
+      {"CA ", "ALA", 'C', ' ', false}, {"OXT", "ALA", 'C', ' ', true},
+      {"OG ", "SER", 'C', 'H', false},
   };
   char chold = ' ';  // the chain count as the reader makes it, which must not matter
   for (std::size_t k = 0; k < prot.size(); ++k) {
@@ -234,7 +234,7 @@ TEST_P(ProteinProtein, OtherChainsAcceptorsFollowTheNucleicAcidEntries) {
     if (chain != chold) ++t.dst.nchain;
     chold = chain;
   }
-  add_atom(t.nucl, "O4 ", " T ", 'D', 1, 0.0f, 0.0f, 2.1f);  // the nearest of all
+  add_atom(t.nucl, "O4 ", " T ", 'D', 1, 0.0f, 0.0f, 2.1f);    // the nearest of all
   add_atom(t.nucl, "O2 ", " T ", 'D', 1, 0.0f, 0.0f, -3.45f);  // the farthest
   const Call c = call(t, 1);
   std::vector<int> want_idx = {1, 2};
@@ -255,8 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ProteinProtein,
                          ::testing::Values(PpCase{1, 'A', false, true},
                                            // A blank first chain: one change counted,
                                            // yet two chains.
-                                           PpCase{1, ' ', false, true},
-                                           PpCase{1, 'A', true, false},
+                                           PpCase{1, ' ', false, true}, PpCase{1, 'A', true, false},
                                            PpCase{1, ' ', true, false},
                                            PpCase{0, 'A', false, false}));
 
@@ -512,8 +511,10 @@ TEST_P(OneNucleicDonor, AnotherConformerOrChainLendsNoReferenceAtom) {
     for (hbond::Atom& a : t.nucl.atoms) a.alt = v.alt;
     for (int k = 1; k <= 2; ++k) {
       hbond::Atom decoy = t.nucl(k);
-      if (k == 1) decoy.z += 5.0f;
-      else decoy.x = 2.7f;
+      if (k == 1)
+        decoy.z += 5.0f;
+      else
+        decoy.x = 2.7f;
       decoy.alt = v.decoy_alt;
       decoy.chn = v.decoy_chain;
       t.nucl.atoms.push_back(decoy);
@@ -557,8 +558,7 @@ TEST(NucleicDonors, ADonorWithoutItsReferencesIsSkipped) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     Tables t;
-    add_atom(t.prot, "O  ", "GLY", 'A', 1, static_cast<float>(o[0]), static_cast<float>(o[1]),
-             0);
+    add_atom(t.prot, "O  ", "GLY", 'A', 1, static_cast<float>(o[0]), static_cast<float>(o[1]), 0);
     add_guanine(t, k.atoms, k.res, k.renumber);
     const Call c = call(t, 1);
     EXPECT_EQ(c.t.na_pl.size(), k.records);

@@ -1,5 +1,7 @@
 // The protein donor pass: the donor table, the dispatch of the protein atoms,
 // and the hydrogens modelled for every donor group, on hand-made geometry.
+#include "hbond/donors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "geometry/geometry.h"
-#include "hbond/donors.h"
 #include "hbond/measure.h"
 #include "support.h"
 
@@ -112,7 +113,7 @@ std::ostream& operator<<(std::ostream& os, const DonorCase& c) {
 struct Group {
   int donor;  // protein index of D
   V d, b;
-  V u;  // unit direction D->H of the targeted position
+  V u;             // unit direction D->H of the targeted position
   double tplanar;  // the targeted torsion (measured rows: unused)
 };
 
@@ -757,8 +758,8 @@ TEST(Dispatch, NE2TakesTheAmideRowsInGlutamineAndTheRingRowInHistidine) {
   for (const char* res : {"GLN", "HIS"}) {
     SCOPED_TRACE(res);
     const bool gln = std::strcmp(res, "GLN") == 0;
-    const DonorCase c{res, "NE2", "CG ", gln ? "CD " : "CD2", "", 0, 1.0f, 120.0f, "", Kind::trans,
-                      20, gln ? 30.0 : 10.0};
+    const DonorCase c{res,  "NE2",  "CG ", gln ? "CD " : "CD2", "", 0,
+                      1.0f, 120.0f, "",    Kind::trans,         20, gln ? 30.0 : 10.0};
     Tables t;
     const Group g = add_group(t, c, 1, {0, 0, 0});
     const double sn = std::sin(60 * kRad);
@@ -835,7 +836,8 @@ TEST(MissingReference, AChainContinuingTheNumberingGetsNoHnFromThePreviousChain)
   add(t.nucl, "O4 ", " T ", 'C', 1, last.d + V{2.9, 0, 0});
   const int first = t.prot.count() + 1;
   const Group next = add_group(t, bb, 106, {30, 0, 0}, Role::z);
-  for (int i = first; i <= t.prot.count(); ++i) t.prot.atoms[static_cast<std::size_t>(i - 1)].chn = 'B';
+  for (int i = first; i <= t.prot.count(); ++i)
+    t.prot.atoms[static_cast<std::size_t>(i - 1)].chn = 'B';
   add(t.nucl, "O2 ", " T ", 'C', 2, next.d + V{2.9, 0, 0});
   const PassResult r = run(t);
   EXPECT_GE(rows_of(r.t, last.donor), 1u);
@@ -1020,13 +1022,12 @@ std::string pdb_text(const Tables& t) {
   std::string text;
   int serial = 0;
   for (const hbond::Atom& a : t.prot.atoms)
-    text += testing_support::atom_line(++serial, std::string(1, a.col13) + name(a.atm),
-                                       name(a.res), a.chn, a.nr, a.x, a.y, a.z) +
+    text += testing_support::atom_line(++serial, std::string(1, a.col13) + name(a.atm), name(a.res),
+                                       a.chn, a.nr, a.x, a.y, a.z) +
             "\n";
   for (const hbond::Atom& a : t.nucl.atoms)
     text += testing_support::atom_line(++serial, std::string(1, a.col13) + name(a.atm),
-                                       " " + name(a.res).substr(0, 2), a.chn, a.nr, a.x, a.y,
-                                       a.z) +
+                                       " " + name(a.res).substr(0, 2), a.chn, a.nr, a.x, a.y, a.z) +
             "\n";
   return text + "END\n";
 }
@@ -1067,12 +1068,14 @@ TEST(WholeRun, FourCharacterHydrogenNamesAreNeverAcceptors) {
     testing_support::TempDir dir;
     testing_support::write_file(dir.file("ser.pdb"), text);
     for (const Search s : {Search::plain, Search::grid}) {
-      const testing_support::RunResult r = testing_support::run_in_process(dir.path(), {"ser.pdb"}, s);
+      const testing_support::RunResult r =
+          testing_support::run_in_process(dir.path(), {"ser.pdb"}, s);
       EXPECT_EQ(r.status, 0);
       const std::vector<std::string> counts = count_lines(r.out);
       ASSERT_EQ(counts.size(), 5u) << r.out;
-      EXPECT_EQ(counts[4], std::string(" No of HB with rotatable OH or NH3(+) groups of protein is") +
-                               k.rotatable);
+      EXPECT_EQ(
+          counts[4],
+          std::string(" No of HB with rotatable OH or NH3(+) groups of protein is") + k.rotatable);
     }
   }
 }
@@ -1107,7 +1110,8 @@ TEST(WholeRun, ArginineFacingGuanineThroughTheProgram) {
   };
   EXPECT_EQ(counts, want);
   std::vector<std::string> bonds;
-  for (const std::string& l : testing_support::split_lines(testing_support::read_file(dir.file("argdg_HB.out"))))
+  for (const std::string& l :
+       testing_support::split_lines(testing_support::read_file(dir.file("argdg_HB.out"))))
     if (l.find("  NH1 ARG A") != std::string::npos || l.find("  NH2 ARG A") != std::string::npos)
       bonds.push_back(l);
   ASSERT_EQ(bonds.size(), 4u);

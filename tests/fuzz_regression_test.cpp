@@ -57,9 +57,8 @@ TEST_P(FuzzInputs, ReplayCleanly) {
   TempDir dir;
   for (const fs::path& path : inputs) {
     const std::string bytes = read_file(path.string());
-    EXPECT_EQ(t.entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                      dir.path()),
-              "")
+    EXPECT_EQ(
+        t.entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), dir.path()), "")
         << path;
   }
 }

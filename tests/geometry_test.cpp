@@ -4,6 +4,8 @@
 // Results that are exact in float are compared exactly; elsewhere the
 // tolerance is half a unit of the last quoted digit plus a float rounding
 // step, tight enough to tell the degree factor 0.01745328 from pi/180.
+#include "geometry/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "geometry/geometry.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ TEST(UnitVector, Crs77) {
     Point u{};
     geometry::crs77(c.x, c.y, c.z, u);
     for (int k = 0; k < 3; ++k)
-      EXPECT_EQ(u[k], c.want[k]) << "crs77(" << c.x << ", " << c.y << ", " << c.z << ") = " << describe(u);
+      EXPECT_EQ(u[k], c.want[k]) << "crs77(" << c.x << ", " << c.y << ", " << c.z
+                                 << ") = " << describe(u);
   }
 }
 
@@ -207,9 +208,9 @@ TEST(Rotation, Crs63AboutZBy90IsStoredByColumnsAndNotQuiteAQuarterTurn) {
   // cos(90 * 0.01745328) = 1.148e-6, not 0 (pi/180 would give -4.4e-8).
   const float t = r[0];
   EXPECT_NEAR(t, 1.15e-6f, 0.005e-6f);
-  const Matrix want = {t, 1.0f, 0.0f,   // column 1
-                       -1.0f, t, 0.0f,  // column 2
-                       0.0f, 0.0f, 1.0f};
+  const Matrix want = {t,     1.0f, 0.0f,  // column 1
+                       -1.0f, t,    0.0f,  // column 2
+                       0.0f,  0.0f, 1.0f};
   for (int k = 0; k < 9; ++k) EXPECT_NEAR(r[k], want[k], 1e-7f) << "element " << k;
   EXPECT_EQ(r[4], t);
 
@@ -231,9 +232,24 @@ TEST(Rotation, Crs63ThenCrs65RotateRightHanded) {
   };
   const std::vector<Case> cases = {
       // cos(60 * 0.01745328) = 0.5000007.
-      {"x axis by 60", {1, 0, 0}, 60.0f, {0, 1, 0}, {0.0f, 0.5000007f, 0.866025f}, {0.0f, 1e-7f, 1e-6f}},
-      {"y axis by 90 takes z to x", {0, 1, 0}, 90.0f, {0, 0, 1}, {1.0f, 0.0f, 1.15e-6f}, {1e-7f, 0.0f, 0.01e-6f}},
-      {"x axis by -90 takes y to -z", {1, 0, 0}, -90.0f, {0, 1, 0}, {0.0f, 1.15e-6f, -1.0f}, {0.0f, 0.01e-6f, 1e-7f}},
+      {"x axis by 60",
+       {1, 0, 0},
+       60.0f,
+       {0, 1, 0},
+       {0.0f, 0.5000007f, 0.866025f},
+       {0.0f, 1e-7f, 1e-6f}},
+      {"y axis by 90 takes z to x",
+       {0, 1, 0},
+       90.0f,
+       {0, 0, 1},
+       {1.0f, 0.0f, 1.15e-6f},
+       {1e-7f, 0.0f, 0.01e-6f}},
+      {"x axis by -90 takes y to -z",
+       {1, 0, 0},
+       -90.0f,
+       {0, 1, 0},
+       {0.0f, 1.15e-6f, -1.0f},
+       {0.0f, 0.01e-6f, 1e-7f}},
       {"(1,1,1) by 120 takes x to y",
        {inv_sqrt3, inv_sqrt3, inv_sqrt3},
        120.0f,
@@ -253,7 +269,8 @@ TEST(Rotation, Crs63ThenCrs65RotateRightHanded) {
     Point w{};
     geometry::crs65(r, c.v[0], c.v[1], c.v[2], w);
     for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(w[k], c.want[k], c.tol[k]) << c.label << " component " << k << ": " << describe(w);
+      EXPECT_NEAR(w[k], c.want[k], c.tol[k])
+          << c.label << " component " << k << ": " << describe(w);
   }
 }
 
@@ -481,7 +498,8 @@ TEST(PolarConversion, CortanQuadrantsAxisAndThreshold) {
       {0.0f, -2.0f, 2.0f, -90.0f, 0.0f},
       {0.0001f, 1.0f, 1.0f, 89.9943f, 6e-5f},
       {-0.0001f, 1.0f, 1.0f, 90.0057f, 6e-5f},
-      {0.00005f, 0.0001f, static_cast<float>(std::sqrt(static_cast<double>(0.00005f * 0.00005f + 0.0001f * 0.0001f))),
+      {0.00005f, 0.0001f,
+       static_cast<float>(std::sqrt(static_cast<double>(0.00005f * 0.00005f + 0.0001f * 0.0001f))),
        90.0f, 0.0f},
       {-0.00005f, -3.0f, 3.0f, -90.0f, 0.0f},
   };

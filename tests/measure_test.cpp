@@ -1,5 +1,7 @@
 // Placing a hydrogen, measuring it against acceptors, and keeping the best
 // step of a scan.
+#include "hbond/measure.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "hbond/measure.h"
 #include "support.h"
 
 namespace {
@@ -38,8 +39,7 @@ Atom at(float x, float y, float z) {
 Point expected_h(float cx, float ang, float tor, float dist) {
   const double rad = 3.14159265358979323846 / 180.0;
   const double c = std::cos((180.0 - ang) * rad), s = std::sin((180.0 - ang) * rad);
-  return {static_cast<float>(cx + dist * c),
-          static_cast<float>(dist * s * std::cos(tor * rad)),
+  return {static_cast<float>(cx + dist * c), static_cast<float>(dist * s * std::cos(tor * rad)),
           static_cast<float>(dist * s * std::sin(tor * rad))};
 }
 
@@ -74,11 +74,12 @@ TEST_P(FixatmTest, PlacesFromTheChosenSetByTheTorsionConvention) {
   EXPECT_NEAR(h[2], e[2], 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SetsAndTorsions, FixatmTest,
-    ::testing::Values(FixatmCase{0, 0.0f}, FixatmCase{0, 180.0f}, FixatmCase{0, 90.0f},
-                      FixatmCase{0, -90.0f}, FixatmCase{0, 30.0f}, FixatmCase{1, 0.0f},
-                      FixatmCase{1, 90.0f}, FixatmCase{2, 180.0f}, FixatmCase{-1, -90.0f}));
+INSTANTIATE_TEST_SUITE_P(SetsAndTorsions, FixatmTest,
+                         ::testing::Values(FixatmCase{0, 0.0f}, FixatmCase{0, 180.0f},
+                                           FixatmCase{0, 90.0f}, FixatmCase{0, -90.0f},
+                                           FixatmCase{0, 30.0f}, FixatmCase{1, 0.0f},
+                                           FixatmCase{1, 90.0f}, FixatmCase{2, 180.0f},
+                                           FixatmCase{-1, -90.0f}));
 
 struct MeasureCase {
   const char* what;
@@ -95,8 +96,7 @@ TEST(Measure, DistanceAndAngleAtTheHydrogen) {
       {"135 degrees", at(0, 0, 0), at(1, 0, 0), at(1 + r2, r2, 0), 1.0f, 2.0f, 135.0f},
       // The angle comes out right only when the bond length used is the one
       // the hydrogen was placed with (1.0 would give about 133.6).
-      {"short bond", at(0, 0, 0), at(0.976f, 0, 0), at(0.976f + r2, r2, 0), 0.976f, 2.0f,
-       135.0f},
+      {"short bond", at(0, 0, 0), at(0.976f, 0, 0), at(0.976f + r2, r2, 0), 0.976f, 2.0f, 135.0f},
       {"acceptor behind", at(0, 0, 0), at(1, 0, 0), at(0, 0, 0.0f), 1.0f, 1.0f, 0.0f},
   };
   for (const MeasureCase& c : cases) {

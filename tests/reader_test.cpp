@@ -318,7 +318,7 @@ TEST(Reader, ReadErrorIsFatalWhereverItComes) {
   const std::vector<std::pair<std::string, int>> cases = {
       {"", EIO},
       {atoms, EIO},
-      {atoms.substr(0, 70), ENXIO},  // inside a line
+      {atoms.substr(0, 70), ENXIO},             // inside a line
       {atoms + std::string(200000, 'R'), EIO},  // after several full buffers
   };
   for (const auto& [data, error] : cases) {

@@ -1,7 +1,8 @@
 // The reference atoms of a donor: which atoms of its window may serve.
+#include "hbond/references.h"
+
 #include <gtest/gtest.h>
 
-#include "hbond/references.h"
 #include "support.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST(References, TheLastMatchWithinTheClampedWindowWinsForEachName) {
   add(s, "N  ", 'A', ' ', 4);  // 5: the donor
   add(s, "C  ", 'A', ' ', 4);  // 6
   add(s, "CA ", 'A', ' ', 5);  // 7: another residue number
-  const RefName names[] = {{name3("CA "), 0}, {name3("C  "), 0}, {name3("C  "), -1},
-                           {name3("CB "), 0}};
+  const RefName names[] = {
+      {name3("CA "), 0}, {name3("C  "), 0}, {name3("C  "), -1}, {name3("CB "), 0}};
   int found[4];
   hbond::find_references(s, 5, 3, names, 4, found);
   EXPECT_EQ(found[0], 4);
@@ -58,7 +59,7 @@ TEST(References, TheLastMatchWithinTheClampedWindowWinsForEachName) {
   EXPECT_EQ(found[2], 2);
   EXPECT_EQ(found[3], 0);
   hbond::find_references(s, 5, 2, names, 4, found);
-  EXPECT_EQ(found[2], 0);  // atom 2 is now outside too
+  EXPECT_EQ(found[2], 0);                              // atom 2 is now outside too
   hbond::find_references(s, 5, 100, names, 4, found);  // the set's own ends
   EXPECT_EQ(found[2], 2);
 }

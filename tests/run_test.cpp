@@ -285,12 +285,22 @@ TEST(RunEnds, AnOutputThatIsTheInputIsRefusedBeforeAnythingIsEmptied) {
     std::set<std::string> files;  // afterwards
   };
   const std::vector<Case> cases = {
-      {"model file a link to the input", "x_HB.pdb", "x.pdb", false,
-       "open: the output is the input file\n  output file: x_HB.pdb\n", {"x.pdb", "x_HB.pdb"}},
-      {"report a hard link of the input", "x_HB.out", "x.pdb", true,
+      {"model file a link to the input",
+       "x_HB.pdb",
+       "x.pdb",
+       false,
+       "open: the output is the input file\n  output file: x_HB.pdb\n",
+       {"x.pdb", "x_HB.pdb"}},
+      {"report a hard link of the input",
+       "x_HB.out",
+       "x.pdb",
+       true,
        "open: the output is the input file\n  output file: x_HB.out\n",
        {"x.pdb", "x_HB.out", "x_HB.pdb"}},
-      {"report a link to the model file", "x_HB.out", "x_HB.pdb", false,
+      {"report a link to the model file",
+       "x_HB.out",
+       "x_HB.pdb",
+       false,
        "open: the two outputs are one file\n  output files: x_HB.pdb and x_HB.out\n",
        {"x.pdb", "x_HB.out", "x_HB.pdb"}},
   };
@@ -377,7 +387,8 @@ TEST(RunEnds, BadNumberFieldIsFatalAndKeepsTheHeader) {
     const RunResult r = run_program(dir.path(), {"x.pdb"});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, params("x.pdb") + "\n");
-    EXPECT_EQ(r.err, "fmt: read unexpected character\n  input file: x.pdb, line 3, " + where + "\n");
+    EXPECT_EQ(r.err,
+              "fmt: read unexpected character\n  input file: x.pdb, line 3, " + where + "\n");
     const std::string report = read_file(dir.file("x_HB.out"));
     const std::vector<std::string> lines = split_lines(report);
     EXPECT_EQ(lines.size(), 5u);
@@ -469,10 +480,10 @@ TEST(RunEnds, LostWriteIsFatal) {
   struct Case {
     std::string what;
     std::vector<std::string> args;
-    std::string full;      // the output that goes to /dev/full: a file name or "stdout"
-    std::string out;       // standard output, when it is not the full one
-    int report_lines;      // of x_HB.out when it is a file of the run; -1: none made
-    std::string model;     // x_HB.pdb when it is a file of the run; "-": none made
+    std::string full;   // the output that goes to /dev/full: a file name or "stdout"
+    std::string out;    // standard output, when it is not the full one
+    int report_lines;   // of x_HB.out when it is a file of the run; -1: none made
+    std::string model;  // x_HB.pdb when it is a file of the run; "-": none made
   };
   const std::vector<Case> cases = {
       // Ends where the header is checked; the model file was opened but not written.
@@ -493,8 +504,8 @@ TEST(RunEnds, LostWriteIsFatal) {
     }
     const RunResult r = run_program(dir.path(), c.args, to_stdout ? "/dev/full" : "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, kFull + "\n  " + (to_stdout ? "standard output" : "output file: " + c.full) +
-                         "\n");
+    EXPECT_EQ(r.err,
+              kFull + "\n  " + (to_stdout ? "standard output" : "output file: " + c.full) + "\n");
     EXPECT_EQ(r.out, c.out);
     if (c.full != "x_HB.out") {
       if (c.report_lines < 0) {
@@ -612,7 +623,8 @@ TEST(RunModes, ProteinProteinModeSearchesTheOtherChainsWhateverTheChainCount) {
   // A serine of the first chain, whose hydrogen at torsion 0 points at the
   // O of an alanine of chain B. With a blank first chain the count of chain
   // changes is 1, yet there are two chains.
-  const double c74 = std::cos(74 * 3.14159265358979323846 / 180), s74 = std::sin(74 * 3.14159265358979323846 / 180);
+  const double c74 = std::cos(74 * 3.14159265358979323846 / 180),
+               s74 = std::sin(74 * 3.14159265358979323846 / 180);
   struct Case {
     char first;
     const char* mode;
@@ -660,8 +672,8 @@ TEST(RunInputs, OnlyTheFirstModelIsRead) {
       // A bare model around HETATM lines before the atoms ends nothing.
       {"a model without ATOM records",
        "MODEL        1\n" + het + "ENDMDL\n" + joined(kAtoms) + "ENDMDL\n", kModel, 2},
-      {"ENDMDL in lower case is no end", joined({kAtoms[0], kAtoms[1]}) + "endmdl\n" +
-           joined({kAtoms[2], kAtoms[3]}), kModel, 2},
+      {"ENDMDL in lower case is no end",
+       joined({kAtoms[0], kAtoms[1]}) + "endmdl\n" + joined({kAtoms[2], kAtoms[3]}), kModel, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,8 @@
 // The cell index must only narrow the candidates of the neighbour search:
 // with it and with the plain pass over every atom, every acceptor list, every
 // record and every output byte are the same.
+#include "hbond/search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "hbond/distcal.h"
-#include "hbond/search.h"
 #include "support.h"
 
 using namespace testing_support;
@@ -163,8 +164,7 @@ const std::vector<ProteinName>& protein_names() {
 }
 
 // One nucleotide whose atoms lie within `spread` of (cx, cy, cz) in each axis.
-void add_nucleotide(Tables& t, Rng& r, int nr, float cx, float cy, float cz,
-                    float spread = 2.5f) {
+void add_nucleotide(Tables& t, Rng& r, int nr, float cx, float cy, float cz, float spread = 2.5f) {
   const BaseAtoms& b = nucleotides()[r.pick(nucleotides().size())];
   for (const char* name : b.names)
     add_atom(t.nucl, name, b.res, 'X', nr, cx + r.uniform(-spread, spread),
@@ -183,8 +183,8 @@ void add_random(Tables& t, Rng& r, int nres, int nprot, float lo, float hi) {
   for (int k = 0; k < nres; ++k)
     add_nucleotide(t, r, first + k + 1, r.uniform(lo, hi), r.uniform(lo, hi), r.uniform(lo, hi));
   for (int k = 0; k < nprot; ++k)
-    add_protein_atom(t, r, "ABC"[k * 3 / nprot], k / 4 + 1, r.uniform(lo, hi),
-                     r.uniform(lo, hi), r.uniform(lo, hi));
+    add_protein_atom(t, r, "ABC"[k * 3 / nprot], k / 4 + 1, r.uniform(lo, hi), r.uniform(lo, hi),
+                     r.uniform(lo, hi));
 }
 
 // Both sets at every point: acceptors and donors of both sets, of two chains.
@@ -208,9 +208,17 @@ void generate_sparse(Tables& t, Rng& r) {
 // on 3-4-5 triangles, and one float step beyond.
 void generate_at_reach(Tables& t, Rng& r) {
   const float beyond = std::nextafter(5.0f, kInf);
-  const float offsets[][3] = {{5, 0, 0},  {-5, 0, 0}, {0, 5, 0},      {0, 0, -5},
-                              {3, 4, 0},  {0, -3, 4}, {4, 0, 3},      {-4, -3, 0},
-                              {beyond, 0, 0}, {0, 0, -beyond}, {3, std::nextafter(4.0f, kInf), 0}};
+  const float offsets[][3] = {{5, 0, 0},
+                              {-5, 0, 0},
+                              {0, 5, 0},
+                              {0, 0, -5},
+                              {3, 4, 0},
+                              {0, -3, 4},
+                              {4, 0, 3},
+                              {-4, -3, 0},
+                              {beyond, 0, 0},
+                              {0, 0, -beyond},
+                              {3, std::nextafter(4.0f, kInf), 0}};
   for (int k = 0; k < 12; ++k) {
     const float x = static_cast<float>(k % 3) * 20.0f, y = static_cast<float>(k / 3) * 20.0f;
     add_atom(t.prot, "NZ ", "LYS", 'A', k + 1, x, y, 7.0f);
@@ -294,10 +302,10 @@ void generate_outliers(Tables& t, Rng& r) {
   add_random(t, r, 15, 100, 0.0f, 12.0f);
   const float big = 1e7f, above = std::nextafter(1e7f, kInf);
   const float points[][3] = {
-      {kInf, 0, 0},      {-kInf, 1, 1},     {kNaN, 2, 2},      {3, kNaN, kInf},
-      {1e30f, 0, 0},     {-1e30f, 5, 5},    {1e8f, 0, 0},      {1e8f + 8.0f, 0, 0},
-      {big, 0, 0},       {above, 0, 0},     {big - 1.0f, 0, 0}, {9.999e6f, 3, 3},
-      {-big, -big, -big}, {5, 5, 1e30f},    {6, 6, 6},         {kInf, kInf, kInf}};
+      {kInf, 0, 0},       {-kInf, 1, 1},  {kNaN, 2, 2},       {3, kNaN, kInf},
+      {1e30f, 0, 0},      {-1e30f, 5, 5}, {1e8f, 0, 0},       {1e8f + 8.0f, 0, 0},
+      {big, 0, 0},        {above, 0, 0},  {big - 1.0f, 0, 0}, {9.999e6f, 3, 3},
+      {-big, -big, -big}, {5, 5, 1e30f},  {6, 6, 6},          {kInf, kInf, kInf}};
   for (const auto& p : points) add_everywhere(t, r, p[0], p[1], p[2]);
 }
 
@@ -471,7 +479,8 @@ TEST_P(SearchIndexLocality, CandidatesStayNearTheQuery) {
     add_atom(s, "O4 ", "DT ", 'X', k + 1, r.uniform(0, 60), r.uniform(0, 60), r.uniform(0, 60));
   if (GetParam().stray_atom) add_atom(s, "O4 ", "DT ", 'X', 9999, 9999.0f, 9999.0f, 9999.0f);
   hbond::NeighbourIndex ix;
-  ix.build(s, [](const hbond::Atom&) { return true; }, 3.5f, Search::grid);
+  ix.build(
+      s, [](const hbond::Atom&) { return true; }, 3.5f, Search::grid);
   // 27 cells of 3.5 A hold about 22 atoms of this density; allow ten times
   // that, and no fewer than a quarter (each query lists its own atom at least).
   std::size_t total = 0;

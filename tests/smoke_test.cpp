@@ -6,7 +6,8 @@ using namespace testing_support;
 
 TEST(Smoke, SampleRunWritesBothFiles) {
   TempDir dir;
-  write_file(dir.file("x.pdb"), read_file(std::string(ZELVORANT_SOURCE_DIR) + "/examples/1a1f.pdb"));
+  write_file(dir.file("x.pdb"),
+             read_file(std::string(ZELVORANT_SOURCE_DIR) + "/examples/1a1f.pdb"));
   const RunResult r = run_program(dir.path(), {"x.pdb"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

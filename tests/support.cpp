@@ -54,16 +54,16 @@ std::string shared_data_dir() {
   return file_exists(dir + "/pdb") && file_exists(dir + "/expected") ? dir : "";
 }
 
-std::string atom_line(int serial, const std::string& name4, const std::string& res3,
-                      char chain, int resnum, double x, double y, double z) {
+std::string atom_line(int serial, const std::string& name4, const std::string& res3, char chain,
+                      int resnum, double x, double y, double z) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "ATOM  %5d %-4.4s %-3.3s %c%4d    %8.3f%8.3f%8.3f  1.00  0.00",
                 serial, name4.c_str(), res3.c_str(), chain, resnum, x, y, z);
   return buf;
 }
 
-void add_atom(hbond::AtomSet& set, const std::string& atm3, const std::string& res3,
-              char chain, int nr, float x, float y, float z, char col13) {
+void add_atom(hbond::AtomSet& set, const std::string& atm3, const std::string& res3, char chain,
+              int nr, float x, float y, float z, char col13) {
   hbond::Atom a;
   a.x = x;
   a.y = y;

@@ -24,12 +24,12 @@ std::string shared_data_dir();
 
 // An ATOM record in the columns the reader takes: atom name as 4 columns
 // (13-16), residue name in 18-20, chain 22, residue number 23-26, x y z 31-54.
-std::string atom_line(int serial, const std::string& name4, const std::string& res3,
-                      char chain, int resnum, double x, double y, double z);
+std::string atom_line(int serial, const std::string& name4, const std::string& res3, char chain,
+                      int resnum, double x, double y, double z);
 
 // Tables holding the given atoms, as the reader would store them.
-void add_atom(hbond::AtomSet& set, const std::string& atm3, const std::string& res3,
-              char chain, int nr, float x, float y, float z, char col13 = ' ');
+void add_atom(hbond::AtomSet& set, const std::string& atm3, const std::string& res3, char chain,
+              int nr, float x, float y, float z, char col13 = ' ');
 
 // A test failure unless both record tables hold the same rows bit for bit;
 // the first few rows that differ are shown.

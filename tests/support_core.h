@@ -157,9 +157,9 @@ inline RunResult run_in_process(const std::string& dir, const std::vector<std::s
 // the 20 amino acids (columns 18-20) or else one of the 9 nucleotides
 // (columns 19-21), read up to an ENDMDL record once an atom is taken.
 
-inline constexpr std::string_view kAminoAcids[] = {
-    "GLY", "ALA", "VAL", "LEU", "ILE", "MET", "PRO", "PHE", "TRP", "SER",
-    "THR", "ASN", "GLN", "TYR", "LYS", "CYS", "ARG", "HIS", "ASP", "GLU"};
+inline constexpr std::string_view kAminoAcids[] = {"GLY", "ALA", "VAL", "LEU", "ILE", "MET", "PRO",
+                                                   "PHE", "TRP", "SER", "THR", "ASN", "GLN", "TYR",
+                                                   "LYS", "CYS", "ARG", "HIS", "ASP", "GLU"};
 inline constexpr std::string_view kNucleotides[] = {"DA ", " A ", "DT ", " T ", "DG ",
                                                     " G ", "DC ", " C ", " U "};
 
@@ -180,13 +180,13 @@ inline std::vector<std::string> records(std::string_view text) {
 // A taken atom's fields as they stand in its record. The number fields stay
 // text, for the caller to read exactly or approximately.
 struct TakenAtom {
-  std::size_t record;  // index in TakenInput::records
-  char col13;          // column 13
-  std::string atm;     // columns 14-16
-  char alt;            // column 17, the alternate location
-  std::string res;     // columns 18-20 for an amino acid, 19-21 for a nucleotide
-  char chn;            // column 22
-  std::string nr;      // columns 23-26
+  std::size_t record;   // index in TakenInput::records
+  char col13;           // column 13
+  std::string atm;      // columns 14-16
+  char alt;             // column 17, the alternate location
+  std::string res;      // columns 18-20 for an amino acid, 19-21 for a nucleotide
+  char chn;             // column 22
+  std::string nr;       // columns 23-26
   std::string x, y, z;  // columns 31-38, 39-46, 47-54
 };
 
@@ -205,9 +205,8 @@ inline TakenInput taken_input(std::string_view text) {
     const std::string& r = in.records[in.endmdl];
     if (r.compare(0, 6, "ENDMDL") == 0 && !(in.prot.empty() && in.nucl.empty())) break;
     if (r.compare(0, 4, "ATOM") != 0 || r[26] != ' ') continue;
-    TakenAtom a{in.endmdl,        r[12],           r.substr(13, 3), r[16],
-                "",               r[21],           r.substr(22, 4), r.substr(30, 8),
-                r.substr(38, 8),  r.substr(46, 8)};
+    TakenAtom a{in.endmdl, r[12],           r.substr(13, 3), r[16],           "",
+                r[21],     r.substr(22, 4), r.substr(30, 8), r.substr(38, 8), r.substr(46, 8)};
     if (one_of(kAminoAcids, std::string_view(r).substr(17, 3))) {
       a.res = r.substr(17, 3);
       if (a.chn != chold) {

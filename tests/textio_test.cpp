@@ -1,5 +1,7 @@
 // Fixed-column fields, free-form lines, the command-line value-word reader
 // and the fixed-column number fields of input records.
+#include "hbond/textio.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "hbond/textio.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(FixedFields, PutReal) {
       {3.0f, 5, 2, " 3.00"},
       {12.3456f, 8, 3, "  12.346"},
       {-12.3456f, 8, 3, " -12.346"},
-      {0.5f, 5, 2, " 0.50"},   // the 0 before the point stays
+      {0.5f, 5, 2, " 0.50"},  // the 0 before the point stays
       {-0.5f, 5, 2, "-0.50"},
       // Exact ties round to even.
       {0.0625f, 8, 3, "   0.062"},
@@ -91,10 +91,9 @@ TEST(FixedFields, PutInt) {
     const char* want;
   };
   const std::vector<Case> cases = {
-      {5, 4, "   5"},       {-5, 4, "  -5"},      {0, 3, "  0"},
-      {1001, 4, "1001"},    {-999, 4, "-999"},    {99999, 5, "99999"},
-      {100000, 5, "*****"}, {-9999, 5, "-9999"},  {-10000, 5, "*****"},
-      {12, 1, "*"},
+      {5, 4, "   5"},       {-5, 4, "  -5"},     {0, 3, "  0"},        {1001, 4, "1001"},
+      {-999, 4, "-999"},    {99999, 5, "99999"}, {100000, 5, "*****"}, {-9999, 5, "-9999"},
+      {-10000, 5, "*****"}, {12, 1, "*"},
   };
   for (const Case& c : cases) {
     std::string line = "x";
@@ -152,7 +151,7 @@ TEST(ValueWord, NumbersRead) {
       {"1E1", 10.0f},
       {"1d2", 100.0f},
       {"1D-1", via_double(0.1)},
-      {"5+1", 50.0f},   // a sign alone starts the exponent
+      {"5+1", 50.0f},  // a sign alone starts the exponent
       {"5e+1", 50.0f},
       {"2-1", via_double(0.2)},
       {"5.e1", 50.0f},
@@ -252,9 +251,8 @@ TEST(NumberFields, IntegerFieldValues) {
     int want;
   };
   const std::vector<Case> cases = {
-      {"  12", 12}, {"1001", 1001}, {"-999", -999}, {"+5", 5},  {"1 2 ", 12},
-      {" - 5", -5}, {"    ", 0},    {"", 0},        {"-", 0},   {" +  ", 0},
-      {"0007", 7},
+      {"  12", 12}, {"1001", 1001}, {"-999", -999}, {"+5", 5},   {"1 2 ", 12}, {" - 5", -5},
+      {"    ", 0},  {"", 0},        {"-", 0},       {" +  ", 0}, {"0007", 7},
   };
   for (const Case& c : cases) {
     int got = 12345;
@@ -266,8 +264,18 @@ TEST(NumberFields, IntegerFieldValues) {
 
 TEST(NumberFields, IntegerFieldUnexpectedCharacters) {
   const std::vector<std::string> fields = {
-      "12a", "1,2", "\t12", std::string("1\0 2", 4), std::string(4, '\0'), "5-", "1E2",
-      "--5", "+-5", "1.5", "1.",  "A",
+      "12a",
+      "1,2",
+      "\t12",
+      std::string("1\0 2", 4),
+      std::string(4, '\0'),
+      "5-",
+      "1E2",
+      "--5",
+      "+-5",
+      "1.5",
+      "1.",
+      "A",
   };
   for (const std::string& f : fields)
     EXPECT_EQ(fatal_message([&] { hbond::read_int_field(f); }), "fmt: read unexpected character")
@@ -285,10 +293,10 @@ TEST(NumberFields, RealFieldValues) {
       {"  12.345", via_double(12.345)},
       {" -12.345", via_double(-12.345)},
       {"   0.000", 0.0f},
-      {"12345", via_double(12.345)},   // three implied decimals
+      {"12345", via_double(12.345)},  // three implied decimals
       {"   12345", via_double(12.345)},
       {"-5", via_double(-0.005)},
-      {"1 2 . 5", 12.5f},              // blanks anywhere
+      {"1 2 . 5", 12.5f},  // blanks anywhere
       {"- 1.5", -1.5f},
       {".5", 0.5f},
       {"5.", 5.0f},
@@ -303,12 +311,12 @@ TEST(NumberFields, RealFieldValues) {
       {"1.5e-2", via_double(0.015)},
       {"1.5D-2", via_double(0.015)},
       {"1.5d-2", via_double(0.015)},
-      {"1.5-2", via_double(0.015)},    // a sign alone starts the exponent
+      {"1.5-2", via_double(0.015)},  // a sign alone starts the exponent
       {"1.5+2", 150.0f},
       {"1.5E2", 150.0f},
       {"1.5E+2", 150.0f},
       {"1.5E 2", 150.0f},
-      {"15E-1", via_double(0.0015)},   // implied decimals, then the exponent
+      {"15E-1", via_double(0.0015)},  // implied decimals, then the exponent
       {"15-2", via_double(0.00015)},
       {"15E2", 1.5f},
       {"1.0E+99", kInf},
@@ -326,12 +334,31 @@ TEST(NumberFields, RealFieldValues) {
 
 TEST(NumberFields, RealFieldUnexpectedCharacters) {
   const std::vector<std::string> fields = {
-      "1.2a",   "abc",    "1,5",     "1\t5",    std::string("1.5\0", 4), std::string("\0", 1),
-      "1.5E",   "1.5-",   "1.5e+",   "1.5 E ",  "E5",   "-E5",  ".E5",   "1.2.3",
-      "1E2.5",  "1.5E-2-", "1.5E--2", "--1",     "+-1",  "1-+2", "1.5E2E3",
+      "1.2a",
+      "abc",
+      "1,5",
+      "1\t5",
+      std::string("1.5\0", 4),
+      std::string("\0", 1),
+      "1.5E",
+      "1.5-",
+      "1.5e+",
+      "1.5 E ",
+      "E5",
+      "-E5",
+      ".E5",
+      "1.2.3",
+      "1E2.5",
+      "1.5E-2-",
+      "1.5E--2",
+      "--1",
+      "+-1",
+      "1-+2",
+      "1.5E2E3",
   };
   for (const std::string& f : fields)
-    EXPECT_EQ(fatal_message([&] { hbond::read_real_field(f, 3); }), "fmt: read unexpected character")
+    EXPECT_EQ(fatal_message([&] { hbond::read_real_field(f, 3); }),
+              "fmt: read unexpected character")
         << "'" << f << "'";
 }
 
