@@ -11,6 +11,9 @@ if(NOT EXISTS "${COMMANDS}")
 endif()
 separate_arguments(exact UNIX_COMMAND "${EXACT}")
 separate_arguments(user UNIX_COMMAND "${USER}")
+# Only the kinds of word that can touch the arithmetic: CMake puts its own
+# -std= and the libraries' -D words after the flags, and a user may repeat them.
+list(FILTER user INCLUDE REGEX "^(-[fmO]|--)")
 list(REMOVE_ITEM user ${exact})
 list(LENGTH exact n_exact)
 file(READ "${COMMANDS}" json)
