@@ -1,7 +1,13 @@
 // Whole runs of the program on examples/1a1f.pdb against the outputs kept in
-// tests/golden/, byte for byte: a change of a last digit anywhere (a fused
-// multiply-add, a reordered sum) fails here without any data outside the
-// repository. tests/golden/regenerate writes them again when a change of the
+// tests/golden/, byte for byte, with no data from outside the repository.
+// They catch a change that moves a digit of 1a1f's outputs: a*b+c fused into
+// a multiply-add (g++ -ffp-contract=fast -mfma, or clang's default of fusing
+// within a statement), a reassociated sum. They do not catch every change of
+// a last digit: division by reciprocals (-freciprocal-math) leaves 1a1f's
+// outputs as they are but moves digits of 1tf6's and 6zu5_lsu's; the
+// GuardedAcos tests catch that build, and the tests with infinite values
+// (RunOutputs.ValueBeyondSinglePrecision among them) catch finite-only
+// arithmetic. tests/golden/regenerate writes them again when a change of the
 // output is meant; this test never does.
 #include <gtest/gtest.h>
 
