@@ -16,6 +16,9 @@ namespace {
   throw FatalError("write: " + error_text(error), about);
 }
 
+// The second line of an output file's diagnostics.
+std::string output_about(const std::string& name) { return "output file: " + name; }
+
 FileId id_of(const struct stat& st) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
@@ -84,11 +87,11 @@ void check_written(std::ostream& out, const std::string& about) {
   if (out.fail()) lost_write(EIO, about);
 }
 
-std::string OutputFile::about() const { return "output file: " + name_; }
+std::string OutputFile::about() const { return output_about(name_); }
 
 std::FILE* OutputFile::create(const std::string& name, const FileId& input,
                               const OutputFile* other) {
-  const std::string about = "output file: " + name;
+  const std::string about = output_about(name);
   auto refuse_same = [&](const struct stat& st) {
     const FileId id = id_of(st);
     if (id == input) throw FatalError("open: the output is the input file", about);

@@ -1,20 +1,12 @@
 // The build's own arithmetic, whatever flags the user configured with.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <limits>
 
-namespace {
+#include "support_core.h"
 
 // Compared as bits: with subnormals read as zero, 2^-127 == 0.0f holds too.
-std::uint32_t bits(float f) {
-  std::uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
-
-}  // namespace
+using testing_support::bits;
 
 // -ffast-math on a link line brings in start-up code that makes the processor
 // flush subnormal results to zero and read subnormal operands as zero.
