@@ -150,6 +150,8 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::o
   within_reach(t.nucl, ix.nucl, p, nhcut, Set::nucleic, ix);
   for (const Acceptor& hit : ix.hits) {
     const Atom& a = t.nucl(hit.accatm);
+    // Two atoms of conformers that exclude each other are never paired.
+    if (!coexist(p, a)) continue;
     if (const NaDonor* row = na_donor(a)) {
       model_na_donor(t, iatom, hit.accatm, hit.accdst, *row, log);
       continue;
@@ -164,8 +166,10 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::o
   // and chain B count as one change.
   if (t.dst.ippflg == 1 && ix.other_chains) {
     within_reach(t.prot, ix.prot, p, nhcut, Set::protein, ix);
-    for (const Acceptor& hit : ix.hits)
-      if (t.prot(hit.accatm).chn != p.chn) t.dna.push_back(hit);
+    for (const Acceptor& hit : ix.hits) {
+      const Atom& a = t.prot(hit.accatm);
+      if (a.chn != p.chn && coexist(p, a)) t.dna.push_back(hit);
+    }
   }
 
   nearest_first(t.dna);

@@ -4,9 +4,11 @@
 
 namespace hbond {
 
-bool same_conformer(const Atom& d, const Atom& r) {
-  return r.chn == d.chn && (r.alt == ' ' || d.alt == ' ' || r.alt == d.alt);
+bool coexist(const Atom& a, const Atom& b) {
+  return a.alt == ' ' || b.alt == ' ' || a.alt == b.alt;
 }
+
+bool same_conformer(const Atom& d, const Atom& r) { return r.chn == d.chn && coexist(d, r); }
 
 void find_references(const AtomSet& s, int donor, int window, const RefName* names, int n,
                      int* found) {

@@ -12,8 +12,12 @@ struct RefName {
   int dres = 0;
 };
 
+// Whether two atoms' alternate locations can stand in one structure: either
+// one blank, or the same letter on both.
+bool coexist(const Atom& a, const Atom& b);
+
 // Whether atom `r` can stand in one structure with donor `d`: the same chain,
-// and alternate locations that coexist (either one blank, or the same letter).
+// and alternate locations that coexist.
 bool same_conformer(const Atom& d, const Atom& r);
 
 // For each of the `n` names, the index of the last atom of `s` from

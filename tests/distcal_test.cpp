@@ -534,6 +534,58 @@ TEST_P(OneNucleicDonor, AnotherConformerOrChainLendsNoReferenceAtom) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, OneNucleicDonor, ::testing::ValuesIn(kNaCases));
 
+// ---------------------------------------------------------------------------
+// Alternate locations: a pair is made only of conformers that can coexist.
+
+TEST(Distcal, AtomsOfExclusiveAlternateLocationsAreNeverPaired) {
+  struct Locations {
+    char examined, other;
+    bool paired;
+  };
+  const Locations locations[] = {
+      {'A', 'B', false}, {'B', 'A', false}, {'A', 'A', true},
+      {' ', 'B', true},  {'A', ' ', true},  {' ', ' ', true},
+  };
+  for (const Locations& l : locations) {
+    SCOPED_TRACE(std::string("examined '") + l.examined + "', other '" + l.other + "'");
+    {
+      SCOPED_TRACE("a nucleic-acid acceptor");
+      Tables t;
+      add_atom(t.prot, "OG ", "SER", 'A', 1, 0, 0, 0);
+      add_atom(t.nucl, "OP1", " G ", 'B', 1, 2.8f, 0, 0);
+      t.prot.atoms[0].alt = l.examined;
+      t.nucl.atoms[0].alt = l.other;
+      const Call c = call(t, 1);
+      EXPECT_EQ(c.nfound, l.paired ? 1 : 0);
+    }
+    {
+      SCOPED_TRACE("a nucleic-acid donor modelled toward the atom");
+      const NaCase& row = kNaCases[0];
+      Tables t;
+      na_group(t, row, row.tplanar);
+      t.prot.atoms[0].alt = l.examined;
+      for (hbond::Atom& a : t.nucl.atoms) a.alt = l.other;
+      const Call c = call(t, 1);
+      EXPECT_EQ(c.t.na_pl.size(), l.paired ? 1u : 0u);
+      EXPECT_EQ(c.t.na_np.size(), l.paired ? 1u : 0u);
+    }
+    {
+      SCOPED_TRACE("another chain's acceptor in protein-protein mode");
+      Tables t;
+      t.dst.ippflg = 1;
+      add_atom(t.prot, "NE2", "HIS", 'A', 785, 0, 0, 0);
+      add_atom(t.prot, "OG ", "SER", 'B', 973, 2.4f, 0, 0);
+      t.prot.atoms[0].alt = l.examined;
+      t.prot.atoms[1].alt = l.other;
+      const Call c = call(t, 1);
+      EXPECT_EQ(c.nfound, l.paired ? 1 : 0);
+      if (l.paired && c.nfound == 1) {
+        EXPECT_EQ(c.t.dna[0].set, Set::protein);
+      }
+    }
+  }
+}
+
 TEST(NucleicDonors, ADonorWithoutItsReferencesIsSkipped) {
   struct Case {
     const char* what;
