@@ -26,8 +26,8 @@ std::string error_text(int error) {
   return error_text(error, buf, sizeof buf);
 }
 
-std::string quoted(std::string_view text) {
-  std::string q = "\"";
+std::string escaped(std::string_view text) {
+  std::string q;
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) {
@@ -38,7 +38,9 @@ std::string quoted(std::string_view text) {
       q += c;
     }
   }
-  return q + "\"";
+  return q;
 }
+
+std::string quoted(std::string_view text) { return '"' + escaped(text) + '"'; }
 
 }  // namespace hbond

@@ -1,10 +1,12 @@
-// The one way a run fails, and the system's texts for error numbers.
+// The error that ends a run at once, and the texts its diagnostics are made
+// of. (The usage banner and the open failure end a run without one.)
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace hbond {
 
@@ -27,8 +29,12 @@ class FatalError : public std::runtime_error {
 const char* error_text(int error, char* buf, std::size_t size);
 std::string error_text(int error);
 
-// `text` in double quotes, a control character written as \xNN, so that a
-// diagnostic stays one line whatever the input holds.
+// `text` with each control character (below 0x20, and 0x7f) written as \xNN,
+// so that a diagnostic stays one line and sends the terminal nothing
+// whatever a file name or an input line holds.
+std::string escaped(std::string_view text);
+
+// escaped(text) in double quotes.
 std::string quoted(std::string_view text);
 
 }  // namespace hbond

@@ -17,7 +17,7 @@ namespace {
 }
 
 // The second line of an output file's diagnostics.
-std::string output_about(const std::string& name) { return "output file: " + name; }
+std::string output_about(const std::string& name) { return "output file: " + escaped(name); }
 
 FileId id_of(const struct stat& st) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
@@ -89,45 +89,32 @@ void check_written(std::ostream& out, const std::string& about) {
 
 std::string OutputFile::about() const { return output_about(name_); }
 
-std::FILE* OutputFile::create(const std::string& name, const FileId& input,
-                              const OutputFile* other) {
-  const std::string about = output_about(name);
-  auto refuse_same = [&](const struct stat& st) {
-    const FileId id = id_of(st);
-    if (id == input) throw FatalError("open: the output is the input file", about);
-    if (other != nullptr && id == other->id_)
-      throw FatalError("open: the two outputs are one file",
-                       "output files: " + other->name_ + " and " + name);
-  };
-  // Looked at before opening, so that an input that cannot be written is
-  // still told as the input...
-  struct stat st;
-  if (stat(name.c_str(), &st) == 0) refuse_same(st);
-  // ...and again once open, but not yet truncated, in case the name changed
-  // in between.
+std::FILE* OutputFile::create(const std::string& name, FileId& id, bool& regular) {
   struct Held {
     int fd;
     ~Held() {
       if (fd != -1) ::close(fd);
     }
   } held{open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)};
-  auto fail = [&] { throw FatalError("open: " + error_text(errno), about); };
+  struct stat st;
+  auto fail = [&] { throw FatalError("open: " + error_text(errno), output_about(name)); };
   if (held.fd == -1 || fstat(held.fd, &st) != 0) fail();
-  refuse_same(st);
-  if (S_ISREG(st.st_mode) && ftruncate(held.fd, 0) != 0) fail();
+  id = id_of(st);
+  regular = S_ISREG(st.st_mode);
   std::FILE* f = fdopen(held.fd, "wb");
   if (f == nullptr) fail();
   held.fd = -1;
   return f;
 }
 
-OutputFile::OutputFile(const std::string& name, const FileId& input, const OutputFile* other)
-    : name_(name),
-      file_(create(name, input, other)),
-      id_(file_id(file_)),
-      buf_(file_),
-      stream_(&buf_) {
+OutputFile::OutputFile(const std::string& name)
+    : name_(name), file_(create(name, id_, regular_)), buf_(file_), stream_(&buf_) {
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+void OutputFile::empty() {
+  if (regular_ && ftruncate(fileno(file_), 0) != 0)
+    throw FatalError("open: " + error_text(errno), about());
 }
 
 OutputFile::~OutputFile() {
@@ -142,6 +129,48 @@ void OutputFile::close() {
   file_ = nullptr;
   errno = 0;
   if (std::fclose(f) != 0) lost_write(errno != 0 ? errno : EIO, about());
+}
+
+namespace {
+
+// Throws unless the outputs named `names`, of the regular-file identities
+// `ids` (null for none), are neither the input nor one file.
+void refuse_shared(const FileId& input, const std::string (&names)[2], const FileId* (&ids)[2]) {
+  for (int k = 0; k < 2; ++k)
+    if (ids[k] != nullptr && *ids[k] == input)
+      throw FatalError("open: the output is the input file", output_about(names[k]));
+  if (ids[0] != nullptr && ids[1] != nullptr && *ids[0] == *ids[1])
+    throw FatalError("open: the two outputs are one file",
+                     "output files: " + escaped(names[0]) + " and " + escaped(names[1]));
+}
+
+// Checks the outputs by name, before anything is opened, so that nothing is
+// created or emptied for a refused run, and an input that cannot be written
+// is still told as the input. Returns the model file's name.
+const std::string& unshared_names(const std::string& model, const std::string& report,
+                                  const FileId& input) {
+  const std::string names[2] = {model, report};
+  struct stat st[2];
+  FileId id[2];
+  const FileId* ids[2] = {nullptr, nullptr};
+  for (int k = 0; k < 2; ++k)
+    if (stat(names[k].c_str(), &st[k]) == 0 && S_ISREG(st[k].st_mode)) {
+      id[k] = id_of(st[k]);
+      ids[k] = &id[k];
+    }
+  refuse_shared(input, names, ids);
+  return model;
+}
+
+}  // namespace
+
+RunOutputs::RunOutputs(const std::string& model, const std::string& report, const FileId& input)
+    : model_(unshared_names(model, report, input)), report_(report) {
+  const std::string names[2] = {model, report};
+  const FileId* ids[2] = {model_.regular_id(), report_.regular_id()};
+  refuse_shared(input, names, ids);
+  model_.empty();
+  report_.empty();
 }
 
 }  // namespace hbond

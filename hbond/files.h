@@ -51,19 +51,25 @@ class FileBuf : public std::streambuf {
 // that failed reports an input/output error.
 void check_written(std::ostream& out, const std::string& about);
 
-// A created or replaced text file.
+// A created or replaced text file. It is opened without being emptied, so
+// that a run refused after opening it leaves it as it was; empty() empties it.
 class OutputFile {
  public:
-  // Creates `name`, or empties it. Throws FatalError("open: <reason>") when
-  // it cannot be created, "open: the output is the input file" when it is
-  // the file `input`, and "open: the two outputs are one file" when it is
-  // the file of `other`; in those two cases nothing is truncated.
-  OutputFile(const std::string& name, const FileId& input, const OutputFile* other = nullptr);
+  // Opens `name` for writing, creating it when missing. Throws
+  // FatalError("open: <reason>") when it cannot be opened.
+  explicit OutputFile(const std::string& name);
   // A file that was not closed (the run ended on a fatal error) is flushed
   // and closed here; a failure then has nowhere left to be reported.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  // The open file's identity when it is a regular file; a device such as
+  // /dev/null has none, since two writers of it lose nothing.
+  const FileId* regular_id() const { return regular_ ? &id_ : nullptr; }
+  // Empties a regular file; a device is left alone.
+  void empty();
 
   std::ostream& stream() { return stream_; }
   // Throws FatalError("write: <reason>") when a line written so far was lost.
@@ -72,13 +78,33 @@ class OutputFile {
   void close();
 
  private:
-  static std::FILE* create(const std::string& name, const FileId& input, const OutputFile* other);
+  static std::FILE* create(const std::string& name, FileId& id, bool& regular);
   std::string about() const;
+  // id_ and regular_ come first: create() sets them for file_.
+  FileId id_;
+  bool regular_ = false;
   std::string name_;
   std::FILE* file_;
-  FileId id_;
   FileBuf buf_;
   std::ostream stream_;
+};
+
+// The two outputs of a run on the input file `input`, the model file opened
+// first. Neither may be the input, nor the two one file: both names are
+// checked (links followed) before either is created or emptied, then the
+// open files again, in case a name changed in between; only then are both
+// emptied. Throws FatalError "open: the output is the input file" or "open:
+// the two outputs are one file", leaving every file as it was. Only regular
+// files count: both outputs on /dev/null are allowed.
+class RunOutputs {
+ public:
+  RunOutputs(const std::string& model, const std::string& report, const FileId& input);
+  OutputFile& model() { return model_; }
+  OutputFile& report() { return report_; }
+
+ private:
+  OutputFile model_;
+  OutputFile report_;
 };
 
 }  // namespace hbond

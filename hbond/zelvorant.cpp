@@ -23,9 +23,10 @@ struct InputCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The course of one run up to its end. Standard output is checked after
-// every phase that writes to it; the caller checks it after the last one,
-// whichever end the run took.
+// The course of one run up to its end. Standard output is checked once the
+// parameter line is written, before any output file is opened; a later loss
+// there does not stop the run, and the caller reports it once both files are
+// complete.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const RunOptions& options) {
   Tables t;
@@ -46,6 +47,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return 1;
   }
   out << parameter_line(t.dst, filenm) << '\n';
+  check_written(out, kStandardOutput);
   const RunStamp stamp = current_stamp();
   const std::string base = base_name(filenm);
 
@@ -54,32 +56,30 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << FreeLine().text("UNABLE TO OPEN THE DESIRED FILE").str() << '\n';
     return 1;
   }
-  // Neither output may be the input, nor the one the other.
-  const FileId input = file_id(in.get());
-  OutputFile model(base + "_HB.pdb", input);
-  OutputFile report(base + "_HB.out", input, &model);
+  // A name on standard error shows its control characters as \xNN.
+  const std::string shown = escaped(filenm);
+  RunOutputs outputs(base + "_HB.pdb", base + "_HB.out", file_id(in.get()));
+  OutputFile& model = outputs.model();
+  OutputFile& report = outputs.report();
   for (const std::string& line : run_header(filenm, stamp)) report.stream() << line << '\n';
   report.check();
-  check_written(out, kStandardOutput);
 
   try {
     read_coordinates(in.get(), t);
   } catch (const FatalError& e) {
     // The reader knows the line and columns, the run the file.
     throw FatalError(e.what(),
-                     "input file: " + filenm + (e.about().empty() ? "" : ", ") + e.about());
+                     "input file: " + shown + (e.about().empty() ? "" : ", ") + e.about());
   }
   in.reset();
   // A file of another format, or of names the reader does not know, reads as
   // an empty structure: say so, though the run is not wrong to go on.
   if (t.prot.count() == 0 && t.nucl.count() == 0)
-    err << "warning: no protein or nucleic-acid atom in " << filenm << '\n';
+    err << "warning: no protein or nucleic-acid atom in " << shown << '\n';
 
   protein_pass(t, out);
-  check_written(out, kStandardOutput);
   write_report(t, report.stream(), out);
   report.check();
-  check_written(out, kStandardOutput);
   write_model(t, model.stream());
   model.check();
   out << FreeLine().text("No of chains present in the file").integer(t.dst.nchain).str() << '\n';

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hbond/setup.h"
+#include "hbond/zelvorant.h"
 #include "support.h"
 
 using namespace testing_support;
@@ -260,7 +261,8 @@ TEST(RunEnds, OutputFileThatCannotBeCreatedIsFatal) {
     EXPECT_EQ(r.err, "open: Is a directory\n  output file: x_HB.pdb\n");
     EXPECT_EQ(tree(dir.path()), (std::set<std::string>{"x.pdb", "x_HB.pdb/"}));
   }
-  // When only the report fails, the model file exists and holds nothing.
+  // When only the report fails, the model file was opened but not emptied:
+  // an earlier one is left as it was.
   {
     TempDir dir;
     write_file(dir.file("x.pdb"), joined(kAtoms));
@@ -271,7 +273,7 @@ TEST(RunEnds, OutputFileThatCannotBeCreatedIsFatal) {
     EXPECT_EQ(r.out, params("x.pdb") + "\n");
     EXPECT_EQ(r.err, "open: Is a directory\n  output file: x_HB.out\n");
     EXPECT_TRUE(is_directory(dir.file("x_HB.out")));
-    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
   }
 }
 
@@ -282,45 +284,61 @@ TEST(RunEnds, AnOutputThatIsTheInputIsRefusedBeforeAnythingIsEmptied) {
     const char* target;  // what it names
     bool hard;
     std::string err;
-    std::set<std::string> files;  // afterwards
   };
   const std::vector<Case> cases = {
-      {"model file a link to the input",
-       "x_HB.pdb",
-       "x.pdb",
-       false,
-       "open: the output is the input file\n  output file: x_HB.pdb\n",
-       {"x.pdb", "x_HB.pdb"}},
-      {"report a hard link of the input",
-       "x_HB.out",
-       "x.pdb",
-       true,
-       "open: the output is the input file\n  output file: x_HB.out\n",
-       {"x.pdb", "x_HB.out", "x_HB.pdb"}},
-      {"report a link to the model file",
-       "x_HB.out",
-       "x_HB.pdb",
-       false,
-       "open: the two outputs are one file\n  output files: x_HB.pdb and x_HB.out\n",
-       {"x.pdb", "x_HB.out", "x_HB.pdb"}},
+      {"model file a link to the input", "x_HB.pdb", "x.pdb", false,
+       "open: the output is the input file\n  output file: x_HB.pdb\n"},
+      {"report a hard link of the input", "x_HB.out", "x.pdb", true,
+       "open: the output is the input file\n  output file: x_HB.out\n"},
+      {"report a link to the model file", "x_HB.out", "x_HB.pdb", false,
+       "open: the two outputs are one file\n  output files: x_HB.pdb and x_HB.out\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    const std::string input = joined(kAtoms);
-    write_file(dir.file("x.pdb"), input);
-    if (c.hard) {
-      ASSERT_EQ(link(dir.file(c.target).c_str(), dir.file(c.link).c_str()), 0);
-    } else {
-      ASSERT_EQ(symlink(c.target, dir.file(c.link).c_str()), 0);
+    for (const bool earlier : {true, false}) {
+      // The model file is the link in the first case: no earlier one of its own.
+      if (!earlier && std::string(c.link) == "x_HB.pdb") continue;
+      SCOPED_TRACE(std::string(c.what) + (earlier ? ", earlier model file" : ", no model file"));
+      TempDir dir;
+      const std::string input = joined(kAtoms);
+      write_file(dir.file("x.pdb"), input);
+      if (earlier && std::string(c.link) != "x_HB.pdb") write_file(dir.file("x_HB.pdb"), "old\n");
+      if (c.hard) {
+        ASSERT_EQ(link(dir.file(c.target).c_str(), dir.file(c.link).c_str()), 0);
+      } else {
+        ASSERT_EQ(symlink(c.target, dir.file(c.link).c_str()), 0);
+      }
+      std::set<std::string> files = tree(dir.path());
+      // A link to a model file that does not exist yet is told only once the
+      // model file is made, which then stays, empty.
+      if (!earlier && std::string(c.target) == "x_HB.pdb") files.insert("x_HB.pdb");
+      const RunResult r = run_program(dir.path(), {"x.pdb"});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, params("x.pdb") + "\n");
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(read_file(dir.file("x.pdb")), input);
+      EXPECT_EQ(tree(dir.path()), files);
+      if (earlier && std::string(c.link) != "x_HB.pdb") {
+        EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old\n");
+      }
     }
-    const RunResult r = run_program(dir.path(), {"x.pdb"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, params("x.pdb") + "\n");
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(read_file(dir.file("x.pdb")), input);
-    EXPECT_EQ(tree(dir.path()), c.files);
   }
+}
+
+TEST(RunEnds, BothOutputsOnTheNullDeviceRunToTheEnd) {
+  // Only regular files can be one file: a user who wants the counts alone
+  // sends both outputs to /dev/null.
+  if (!file_exists("/dev/null")) GTEST_SKIP() << "no /dev/null";
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined(kAtoms));
+  ASSERT_EQ(symlink("/dev/null", dir.file("x_HB.pdb").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.file("x_HB.out").c_str()), 0);
+  const RunResult r = run_program(dir.path(), {"x.pdb"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> out = {params("x.pdb")};
+  out.insert(out.end(), kZeroCounts.begin(), kZeroCounts.end());
+  out.push_back(" No of chains present in the file 2");
+  EXPECT_EQ(r.out, joined(out));
 }
 
 TEST(RunEnds, NoOutputFileTakesAClosedStandardDescriptor) {
@@ -329,19 +347,20 @@ TEST(RunEnds, NoOutputFileTakesAClosedStandardDescriptor) {
     const char* redirections;
     int status;
     std::string err;
-    std::size_t report_lines;
   };
   const std::vector<Case> cases = {
-      // The run fails on its first check of standard output, after set-up;
-      // the parameter line went nowhere.
+      // The run fails at the parameter line, before any output file is
+      // opened: the earlier outputs stay as they were.
       {"standard input and output closed", "<&- >&- 2>err", 1,
-       "write: Bad file descriptor\n  standard output\n", 5},
-      {"standard input and error closed", "<&- >out 2>&-", 0, "", 5 + 23},
+       "write: Bad file descriptor\n  standard output\n"},
+      {"standard input and error closed", "<&- >out 2>&-", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     write_file(dir.file("x.pdb"), joined(kAtoms));
+    write_file(dir.file("x_HB.out"), "old report\n");
+    write_file(dir.file("x_HB.pdb"), "old model\n");
     const std::string cmd =
         "cd '" + dir.path() + "' && '" + ZELVORANT_EXE + "' x.pdb " + c.redirections;
     const int raw = std::system(cmd.c_str());
@@ -350,10 +369,15 @@ TEST(RunEnds, NoOutputFileTakesAClosedStandardDescriptor) {
     if (!c.err.empty()) {
       EXPECT_EQ(read_file(dir.file("err")), c.err);
     }
+    if (c.status != 0) {
+      EXPECT_EQ(read_file(dir.file("x_HB.out")), "old report\n");
+      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
+      continue;
+    }
     const std::vector<std::string> report = split_lines(read_file(dir.file("x_HB.out")));
-    EXPECT_EQ(report.size(), c.report_lines);
+    EXPECT_EQ(report.size(), 5u + 23u);
     expect_header(report, "x.pdb");
-    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.status == 0 ? joined(kModel) : "");
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), joined(kModel));
   }
   // A fatal error with standard input and error closed: its diagnostic lands
   // in no output file.
@@ -395,6 +419,43 @@ TEST(RunEnds, BadNumberFieldIsFatalAndKeepsTheHeader) {
     expect_header(lines, "x.pdb");
     EXPECT_EQ(report.back(), '\n');
     EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
+  }
+}
+
+TEST(RunEnds, AFileNameShowsItsControlCharactersEscapedOnStandardError) {
+  // A newline cannot forge a second diagnostic, nor an escape sequence reach
+  // the terminal; the parameter line and the report keep the name as given.
+  const std::string name = "a\nwarning:\x1b[31mx.pdb";
+  const std::string shown = "a\\x0awarning:\\x1b[31mx";
+  struct Case {
+    const char* what;
+    std::string input;
+    bool model_is_directory;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"the warning", "", false, 0,
+       "warning: no protein or nucleic-acid atom in " + shown + ".pdb\n"},
+      {"an input line", kAtoms[0].substr(0, 30) + "     NaN\n", false, 1,
+       "fmt: read unexpected character\n  input file: " + shown +
+           ".pdb, line 1, columns 31-38: \"     NaN\"\n"},
+      {"an output file", joined(kAtoms), true, 1,
+       "open: Is a directory\n  output file: " + shown + "_HB.pdb\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file(name), c.input);
+    if (c.model_is_directory) make_dir(dir.file("a\nwarning:\x1b[31mx_HB.pdb"));
+    const RunResult r = run_program(dir.path(), {name});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out.substr(0, params(name).size()), params(name));
+    if (!c.model_is_directory) {
+      const std::string report = read_file(dir.file("a\nwarning:\x1b[31mx_HB.out"));
+      EXPECT_EQ(report.rfind(" Calculation done for PDB-ID: " + name + " \n", 0), 0u);
+    }
   }
 }
 
@@ -482,24 +543,29 @@ TEST(RunEnds, LostWriteIsFatal) {
     std::vector<std::string> args;
     std::string full;   // the output that goes to /dev/full: a file name or "stdout"
     std::string out;    // standard output, when it is not the full one
-    int report_lines;   // of x_HB.out when it is a file of the run; -1: none made
-    std::string model;  // x_HB.pdb when it is a file of the run; "-": none made
+    int report_lines;   // of x_HB.out when it is a file of the run
+    std::string model;  // x_HB.pdb when it is a file of the run
   };
+  // A full standard output fails the run before any output file is opened:
+  // the earlier outputs of those cases stay as they were.
   const std::vector<Case> cases = {
       // Ends where the header is checked; the model file was opened but not written.
-      {"report", {"x.pdb"}, "x_HB.out", params("x.pdb") + "\n", -1, ""},
+      {"report", {"x.pdb"}, "x_HB.out", params("x.pdb") + "\n", 0, ""},
       // Ends after the model file, before the chain-count line.
-      {"model file", {"x.pdb"}, "x_HB.pdb", params("x.pdb") + "\n" + counts, 5 + 23, "-"},
-      {"standard output", {"x.pdb"}, "stdout", "", 5, ""},
-      {"standard output, banner asked for", {"-h"}, "stdout", "", -1, "-"},
-      {"standard output, missing input", {"y.pdb"}, "stdout", "", -1, "-"},
+      {"model file", {"x.pdb"}, "x_HB.pdb", params("x.pdb") + "\n" + counts, 5 + 23, ""},
+      {"standard output", {"x.pdb"}, "stdout", "", 0, ""},
+      {"standard output, banner asked for", {"-h"}, "stdout", "", 0, ""},
+      {"standard output, missing input", {"y.pdb"}, "stdout", "", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     write_file(dir.file("x.pdb"), joined(kAtoms));
     const bool to_stdout = c.full == "stdout";
-    if (!to_stdout) {
+    if (to_stdout) {
+      write_file(dir.file("x_HB.out"), "old report\n");
+      write_file(dir.file("x_HB.pdb"), "old model\n");
+    } else {
       ASSERT_EQ(symlink("/dev/full", dir.file(c.full).c_str()), 0);
     }
     const RunResult r = run_program(dir.path(), c.args, to_stdout ? "/dev/full" : "");
@@ -507,23 +573,52 @@ TEST(RunEnds, LostWriteIsFatal) {
     EXPECT_EQ(r.err,
               kFull + "\n  " + (to_stdout ? "standard output" : "output file: " + c.full) + "\n");
     EXPECT_EQ(r.out, c.out);
+    if (to_stdout) {
+      EXPECT_EQ(read_file(dir.file("x_HB.out")), "old report\n");
+      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
+      continue;
+    }
     if (c.full != "x_HB.out") {
-      if (c.report_lines < 0) {
-        EXPECT_FALSE(file_exists(dir.file("x_HB.out")));
-      } else {
-        const std::vector<std::string> lines = split_lines(read_file(dir.file("x_HB.out")));
-        EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.report_lines));
-        expect_header(lines, "x.pdb");
-      }
+      const std::vector<std::string> lines = split_lines(read_file(dir.file("x_HB.out")));
+      EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.report_lines));
+      expect_header(lines, "x.pdb");
     }
     if (c.full != "x_HB.pdb") {
-      if (c.model == "-") {
-        EXPECT_FALSE(file_exists(dir.file("x_HB.pdb")));
-      } else {
-        EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.model);
-      }
+      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.model);
     }
   }
+}
+
+TEST(RunEnds, StandardOutputLostLaterStillCompletesBothFiles) {
+  // Standard output that takes the parameter line and loses everything after
+  // it: both files are written to the end, then the run fails.
+  class FirstLineOnly : public std::streambuf {
+   protected:
+    int overflow(int c) override {
+      if (c == traits_type::eof()) return traits_type::not_eof(c);
+      if (taken_) return traits_type::eof();
+      taken_ = c == '\n';
+      return c;
+    }
+
+   private:
+    bool taken_ = false;
+  } buf;
+  TempDir dir;
+  write_file(dir.file("x.pdb"), joined(kAtoms));
+  std::ostream out(&buf);
+  std::ostringstream err;
+  int status;
+  {
+    detail::InDirectory in(dir.path());
+    status = hbond::zelvorant({"x.pdb"}, out, err);
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "write: Input/output error\n  standard output\n");
+  const std::vector<std::string> report = split_lines(read_file(dir.file("x_HB.out")));
+  ASSERT_EQ(report.size(), 5u + 23u);
+  EXPECT_EQ(std::vector<std::string>(report.begin() + 5, report.end()), empty_sections());
+  EXPECT_EQ(read_file(dir.file("x_HB.pdb")), joined(kModel));
 }
 
 TEST(RunEnds, ReadErrorIsFatal) {
