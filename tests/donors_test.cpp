@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -352,8 +353,12 @@ TEST_P(OneDonor, EachConformerAndChainIsBuiltOnItsOwnReferenceAtoms) {
           if (row.donor == g->donor) best.push_back(&row);
       if (!v.own && g == &g1) {
         // Its references came from the second copy: its hydrogen is not where
-        // its own atoms put it.
-        for (const HbRow* row : best) EXPECT_GT(len(where(*row) - (g->d + c.blen * g->u)), 0.1);
+        // its own atoms put it, so it makes no row there (whether it makes
+        // one elsewhere depends on the row).
+        const bool at_own = std::any_of(best.begin(), best.end(), [&](const HbRow* row) {
+          return len(where(*row) - (g->d + c.blen * g->u)) <= 0.1;
+        });
+        EXPECT_FALSE(at_own);
         continue;
       }
       ASSERT_EQ(best.size(), 1u);
