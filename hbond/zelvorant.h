@@ -17,9 +17,11 @@ struct RunOptions {
 // Runs the whole job on `args` (the program name excluded): standard output
 // goes to `out`; a fatal error's diagnostic (two lines: what failed, and the
 // file, line or option it concerns) and the warning of a run that took no
-// atom go to `err`. `out` is flushed and checked before the function
-// returns; a lost write to it, to the report or to the model file is a fatal
-// error. Returns the exit status: 0 at the normal end and at the usage banner
+// atom go to `err`. `out` is flushed and checked right after the parameter
+// line, before any output file is opened, and again before the function
+// returns: a loss there fails the run, but once the files are open only
+// after both are complete. A lost write to the report or the model file is a
+// fatal error. Returns the exit status: 0 at the normal end and at the usage banner
 // asked for (no argument, -h, --help); 1 at the usage banner after an
 // unknown option word, at the open failure, and after a fatal error (running
 // out of memory included).
