@@ -41,6 +41,6 @@ std::string escaped(std::string_view text) {
   return q;
 }
 
-std::string quoted(std::string_view text) { return '"' + escaped(text) + '"'; }
+std::string quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
 
 }  // namespace hbond

@@ -13,7 +13,7 @@ namespace hbond {
 // Ends a run at once: the diagnostic goes to standard error and the exit
 // status is not 0. what() is its first line, the operation and the reason;
 // about(), when not empty, its second line: the file, line or option the
-// error concerns.
+// error concerns, as it stands (it is escaped where it is written).
 class FatalError : public std::runtime_error {
  public:
   explicit FatalError(const std::string& what, std::string about = "")
@@ -29,12 +29,12 @@ class FatalError : public std::runtime_error {
 const char* error_text(int error, char* buf, std::size_t size);
 std::string error_text(int error);
 
-// `text` with each control character (below 0x20, and 0x7f) written as \xNN,
-// so that a diagnostic stays one line and sends the terminal nothing
-// whatever a file name or an input line holds.
+// `text` with each control character (below 0x20, and 0x7f) written as \xNN.
+// Every text the run writes to standard error beyond its fixed words goes
+// through it: the second line of a diagnostic, the name in the warning.
 std::string escaped(std::string_view text);
 
-// escaped(text) in double quotes.
+// `text` in double quotes, for a value word or a field in a second line.
 std::string quoted(std::string_view text);
 
 }  // namespace hbond

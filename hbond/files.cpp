@@ -17,7 +17,7 @@ namespace {
 }
 
 // The second line of an output file's diagnostics.
-std::string output_about(const std::string& name) { return "output file: " + escaped(name); }
+std::string output_about(const std::string& name) { return "output file: " + name; }
 
 FileId id_of(const struct stat& st) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
@@ -133,42 +133,44 @@ void OutputFile::close() {
 
 namespace {
 
-// Throws unless the outputs named `names`, of the regular-file identities
-// `ids` (null for none), are neither the input nor one file.
-void refuse_shared(const FileId& input, const std::string (&names)[2], const FileId* (&ids)[2]) {
-  for (int k = 0; k < 2; ++k)
-    if (ids[k] != nullptr && *ids[k] == input)
-      throw FatalError("open: the output is the input file", output_about(names[k]));
-  if (ids[0] != nullptr && ids[1] != nullptr && *ids[0] == *ids[1])
+// Throws unless the outputs `model` and `report`, of the regular-file
+// identities `mid` and `rid` (null for none), are neither the input nor one
+// file.
+void refuse_shared(const FileId& input, const std::string& model, const FileId* mid,
+                   const std::string& report, const FileId* rid) {
+  if (mid != nullptr && *mid == input)
+    throw FatalError("open: the output is the input file", output_about(model));
+  if (rid != nullptr && *rid == input)
+    throw FatalError("open: the output is the input file", output_about(report));
+  if (mid != nullptr && rid != nullptr && *mid == *rid)
     throw FatalError("open: the two outputs are one file",
-                     "output files: " + escaped(names[0]) + " and " + escaped(names[1]));
+                     "output files: " + model + " and " + report);
+}
+
+// The identity of the regular file that `name` names (links followed), in
+// `id`; null when it names none.
+const FileId* regular_file(const std::string& name, FileId& id) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  id = id_of(st);
+  return &id;
 }
 
 // Checks the outputs by name, before anything is opened, so that nothing is
 // created or emptied for a refused run, and an input that cannot be written
 // is still told as the input. Returns the model file's name.
-const std::string& unshared_names(const std::string& model, const std::string& report,
-                                  const FileId& input) {
-  const std::string names[2] = {model, report};
-  struct stat st[2];
-  FileId id[2];
-  const FileId* ids[2] = {nullptr, nullptr};
-  for (int k = 0; k < 2; ++k)
-    if (stat(names[k].c_str(), &st[k]) == 0 && S_ISREG(st[k].st_mode)) {
-      id[k] = id_of(st[k]);
-      ids[k] = &id[k];
-    }
-  refuse_shared(input, names, ids);
+const std::string& checked_by_name(const std::string& model, const std::string& report,
+                                   const FileId& input) {
+  FileId mid, rid;
+  refuse_shared(input, model, regular_file(model, mid), report, regular_file(report, rid));
   return model;
 }
 
 }  // namespace
 
 RunOutputs::RunOutputs(const std::string& model, const std::string& report, const FileId& input)
-    : model_(unshared_names(model, report, input)), report_(report) {
-  const std::string names[2] = {model, report};
-  const FileId* ids[2] = {model_.regular_id(), report_.regular_id()};
-  refuse_shared(input, names, ids);
+    : model_(checked_by_name(model, report, input)), report_(report) {
+  refuse_shared(input, model, model_.regular_id(), report, report_.regular_id());
   model_.empty();
   report_.empty();
 }

@@ -64,7 +64,6 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  const std::string& name() const { return name_; }
   // The open file's identity when it is a regular file; a device such as
   // /dev/null has none, since two writers of it lose nothing.
   const FileId* regular_id() const { return regular_ ? &id_ : nullptr; }

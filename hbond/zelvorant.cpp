@@ -56,8 +56,6 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << FreeLine().text("UNABLE TO OPEN THE DESIRED FILE").str() << '\n';
     return 1;
   }
-  // A name on standard error shows its control characters as \xNN.
-  const std::string shown = escaped(filenm);
   RunOutputs outputs(base + "_HB.pdb", base + "_HB.out", file_id(in.get()));
   OutputFile& model = outputs.model();
   OutputFile& report = outputs.report();
@@ -69,13 +67,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const FatalError& e) {
     // The reader knows the line and columns, the run the file.
     throw FatalError(e.what(),
-                     "input file: " + shown + (e.about().empty() ? "" : ", ") + e.about());
+                     "input file: " + filenm + (e.about().empty() ? "" : ", ") + e.about());
   }
   in.reset();
   // A file of another format, or of names the reader does not know, reads as
   // an empty structure: say so, though the run is not wrong to go on.
   if (t.prot.count() == 0 && t.nucl.count() == 0)
-    err << "warning: no protein or nucleic-acid atom in " << shown << '\n';
+    err << "warning: no protein or nucleic-acid atom in " << escaped(filenm) << '\n';
 
   protein_pass(t, out);
   write_report(t, report.stream(), out);
@@ -98,7 +96,9 @@ int failed(std::ostream& out, std::ostream& err, const char* what, const char* r
     // A stream that throws on errors has nothing more to give here.
   }
   err << what << reason << '\n';
-  if (about != nullptr && !about->empty()) err << "  " << *about << '\n';
+  // Whatever a file name, value word or field holds, the line stays one
+  // line and sends the terminal nothing.
+  if (about != nullptr && !about->empty()) err << "  " << escaped(*about) << '\n';
   return 1;
 }
 

@@ -20,11 +20,11 @@ struct RunOptions {
 // atom go to `err`. `out` is flushed and checked right after the parameter
 // line, before any output file is opened, and again before the function
 // returns: a loss there fails the run, but once the files are open only
-// after both are complete. A lost write to the report or the model file is a
-// fatal error. Returns the exit status: 0 at the normal end and at the usage banner
-// asked for (no argument, -h, --help); 1 at the usage banner after an
-// unknown option word, at the open failure, and after a fatal error (running
-// out of memory included).
+// after both are complete. A lost write to the report or the model file is
+// a fatal error. Returns the exit status: 0 at the normal end and at the
+// usage banner asked for (no argument, -h, --help); 1 at the usage banner
+// after an unknown option word, at the open failure, and after a fatal
+// error (running out of memory included).
 //
 // What a caller in the same process must know:
 // - The input name is taken relative to the working directory, and the two

@@ -294,14 +294,15 @@ TEST(RunEnds, AnOutputThatIsTheInputIsRefusedBeforeAnythingIsEmptied) {
        "open: the two outputs are one file\n  output files: x_HB.pdb and x_HB.out\n"},
   };
   for (const Case& c : cases) {
+    // In the first case the model file is the link: no earlier one of its own.
+    const bool model_is_link = std::string(c.link) == "x_HB.pdb";
     for (const bool earlier : {true, false}) {
-      // The model file is the link in the first case: no earlier one of its own.
-      if (!earlier && std::string(c.link) == "x_HB.pdb") continue;
+      if (!earlier && model_is_link) continue;
       SCOPED_TRACE(std::string(c.what) + (earlier ? ", earlier model file" : ", no model file"));
       TempDir dir;
       const std::string input = joined(kAtoms);
       write_file(dir.file("x.pdb"), input);
-      if (earlier && std::string(c.link) != "x_HB.pdb") write_file(dir.file("x_HB.pdb"), "old\n");
+      if (earlier && !model_is_link) write_file(dir.file("x_HB.pdb"), "old\n");
       if (c.hard) {
         ASSERT_EQ(link(dir.file(c.target).c_str(), dir.file(c.link).c_str()), 0);
       } else {
@@ -317,7 +318,7 @@ TEST(RunEnds, AnOutputThatIsTheInputIsRefusedBeforeAnythingIsEmptied) {
       EXPECT_EQ(r.err, c.err);
       EXPECT_EQ(read_file(dir.file("x.pdb")), input);
       EXPECT_EQ(tree(dir.path()), files);
-      if (earlier && std::string(c.link) != "x_HB.pdb") {
+      if (earlier && !model_is_link) {
         EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old\n");
       }
     }
