@@ -83,6 +83,10 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
   find_references(t.nucl, idon, kNaWindow, names, 2, found);
   const int ia = found[0], ib = found[1];
   if (ia == 0 || ib == 0) return;  // a base without its references: no hydrogen
+  char alt;
+  if (!hydrogen_conformer(t.nucl, idon, found, 2, alt)) return;
+  // A hydrogen of one conformer is never paired with an atom of another.
+  if (!coexist(alt, t.prot(iatom).alt)) return;
 
   for (int k = 0; k < row.nh; ++k) {
     const NaHydrogen& h = row.h[k];
@@ -105,12 +109,12 @@ void model_na_donor(Tables& t, int iatom, int idon, float d, const NaDonor& row,
       }
       if (step == kNaPlanarStep && accepted(t.dst, disdna, angdna))
         t.na_pl.push_back(
-            {d, disdna, angdna, tor, 0.0f, 0.0f, 0.0f, h.name, idon, iatom, Set::protein});
+            {d, disdna, angdna, tor, 0.0f, 0.0f, 0.0f, h.name, idon, iatom, Set::protein, alt});
       tor = tor + kScanStep;
     }
     if (won && accepted(t.dst, bstdst, bstang))
       t.na_np.push_back({d, bstdst, bstang, bsttor, bstxyz[0], bstxyz[1], bstxyz[2], h.name, idon,
-                         iatom, Set::protein});
+                         iatom, Set::protein, alt});
   }
 }
 
@@ -150,15 +154,14 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::o
   within_reach(t.nucl, ix.nucl, p, nhcut, Set::nucleic, ix);
   for (const Acceptor& hit : ix.hits) {
     const Atom& a = t.nucl(hit.accatm);
-    // Two atoms of conformers that exclude each other are never paired.
-    if (!coexist(p, a)) continue;
     if (const NaDonor* row = na_donor(a)) {
       model_na_donor(t, iatom, hit.accatm, hit.accdst, *row, log);
       continue;
     }
     // A four-character hydrogen name is stored without its 'H'.
     if (a.col13 == 'H') continue;
-    t.dna.push_back(hit);
+    // Two atoms of conformers that exclude each other are never paired.
+    if (coexist(p.alt, a.alt)) t.dna.push_back(hit);
   }
 
   // The acceptors of the other protein chains, whenever there are any. The
@@ -168,10 +171,19 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::o
     within_reach(t.prot, ix.prot, p, nhcut, Set::protein, ix);
     for (const Acceptor& hit : ix.hits) {
       const Atom& a = t.prot(hit.accatm);
-      if (a.chn != p.chn && coexist(p, a)) t.dna.push_back(hit);
+      if (a.chn != p.chn && coexist(p.alt, a.alt)) t.dna.push_back(hit);
     }
   }
 
+  ix.entered = t.dna;
+  nearest_first(t.dna);
+  nfound = static_cast<int>(t.dna.size());
+}
+
+void keep_coexisting(Tables& t, const SearchIndexes& ix, char alt, int& nfound) {
+  t.dna.clear();
+  for (const Acceptor& e : ix.entered)
+    if (coexist(alt, t.set(e.set)(e.accatm).alt)) t.dna.push_back(e);
   nearest_first(t.dna);
   nfound = static_cast<int>(t.dna.size());
 }

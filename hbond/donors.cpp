@@ -77,12 +77,10 @@ bool acceptor_only(const Atom& a) {
   return false;
 }
 
-Point where(const Atom& a) { return {a.x, a.y, a.z}; }
-
 // A result row of donor `donor` toward acceptor-list entry `e`.
 HbRow make_row(const Acceptor& e, float had, float ang, float tor, float x, float y, float z,
-               const Name4& h, int donor) {
-  return {e.accdst, had, ang, tor, x, y, z, h, donor, e.accatm, e.set};
+               const Name4& h, int donor, char alt) {
+  return {e.accdst, had, ang, tor, x, y, z, h, donor, e.accatm, e.set, alt};
 }
 
 // Examines protein atom i, which has no hydrogen of its own, only for the
@@ -111,6 +109,14 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows, int nrows,
   const int ia = found[0], ib = found[1], iz = measured ? found[2] : 0;
   // A group without its reference atoms gets no hydrogen.
   if (ia == 0 || ib == 0 || (measured && iz == 0)) return;
+  // Nor does one whose references stand in two conformers. A hydrogen built
+  // on one conformer's atoms stands in that conformer only.
+  char alt;
+  if (!hydrogen_conformer(t.prot, i, found, measured ? 3 : 2, alt)) return;
+  if (alt != t.prot(i).alt) {
+    keep_coexisting(t, w.ix, alt, nacc);
+    if (nacc < 1) return;
+  }
 
   float base = 0.0f;  // the fixed rows start at their own torsion
   if (measured) {
@@ -140,7 +146,7 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows, int nrows,
         for (std::size_t l = 0; l < n; ++l)
           if (accepted(dst, w.dispro[l], w.angle[l]))
             t.parp.push_back(
-                make_row(t.dna[l], w.dispro[l], w.angle[l], tng, 0.0f, 0.0f, 0.0f, row.h, i));
+                make_row(t.dna[l], w.dispro[l], w.angle[l], tng, 0.0f, 0.0f, 0.0f, row.h, i, alt));
       }
       tng = tng + kScanStep;
     }
@@ -149,7 +155,7 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows, int nrows,
     for (std::size_t l = 0; l < n; ++l)
       if (b.won[l] && accepted(dst, b.bestdst[l], b.bestang[l]))
         dest.push_back(make_row(t.dna[l], b.bestdst[l], b.bestang[l], b.besttng[l], b.pbx[l],
-                                b.pby[l], b.pbz[l], row.h, i));
+                                b.pby[l], b.pbz[l], row.h, i, alt));
   }
 }
 

@@ -4,12 +4,6 @@
 
 namespace hbond {
 
-namespace {
-
-Point where(const Atom& a) { return {a.x, a.y, a.z}; }
-
-}  // namespace
-
 void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic, const float& ang,
             const float& tor, const float& dist, Point& xyz, const int& iset) {
   ScanPlacement(t, ia, ib, ic, ang, iset == 0 ? Set::protein : Set::nucleic).place(tor, dist, xyz);

@@ -11,6 +11,9 @@ namespace hbond {
 
 using geometry::Point;
 
+// An atom's position.
+inline Point where(const Atom& a) { return {a.x, a.y, a.z}; }
+
 // The hydrogen...acceptor distance needs at least this to count.
 inline constexpr float kMinHDist = 1.6f;
 // Torsion increment of every hydrogen scan, degrees.

@@ -84,7 +84,7 @@ void write_set(const AtomSet& s, const ByDonor& rows, long long& natom, Lines& o
       p = format_int(p, ++natom, kSerialWidth);
       *p++ = ' ';
       p = put_chars(p, r.hname.data(), 4);
-      *p++ = a.alt;  // the donor's conformer
+      *p++ = r.alt;  // the hydrogen's conformer
       out.end_line(put_tail(p, a, r.x, r.y, r.z));
     }
     char* p = put_chars(out.next(), "ATOM  ", 6);

@@ -4,11 +4,11 @@
 
 namespace hbond {
 
-bool coexist(const Atom& a, const Atom& b) {
-  return a.alt == ' ' || b.alt == ' ' || a.alt == b.alt;
-}
+bool coexist(char a, char b) { return a == ' ' || b == ' ' || a == b; }
 
-bool same_conformer(const Atom& d, const Atom& r) { return r.chn == d.chn && coexist(d, r); }
+bool same_conformer(const Atom& d, const Atom& r) {
+  return r.chn == d.chn && coexist(d.alt, r.alt);
+}
 
 void find_references(const AtomSet& s, int donor, int window, const RefName* names, int n,
                      int* found) {
@@ -23,6 +23,18 @@ void find_references(const AtomSet& s, int donor, int window, const RefName* nam
     for (int k = 0; k < n; ++k)
       if (a.atm == names[k].atm && a.nr == d.nr + names[k].dres) found[k] = j;
   }
+}
+
+bool hydrogen_conformer(const AtomSet& s, int donor, const int* refs, int n, char& alt) {
+  alt = s(donor).alt;
+  if (alt != ' ') return true;  // its references all stand with it
+  for (int k = 0; k < n; ++k) {
+    const char r = s(refs[k]).alt;
+    if (r == ' ') continue;
+    if (alt != ' ' && r != alt) return false;
+    alt = r;
+  }
+  return true;
 }
 
 }  // namespace hbond

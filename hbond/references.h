@@ -12,9 +12,9 @@ struct RefName {
   int dres = 0;
 };
 
-// Whether two atoms' alternate locations can stand in one structure: either
-// one blank, or the same letter on both.
-bool coexist(const Atom& a, const Atom& b);
+// Whether two alternate locations can stand in one structure: either one
+// blank, or the same letter on both.
+bool coexist(char a, char b);
 
 // Whether atom `r` can stand in one structure with donor `d`: the same chain,
 // and alternate locations that coexist.
@@ -26,5 +26,12 @@ bool same_conformer(const Atom& d, const Atom& r);
 // no atom qualifies.
 void find_references(const AtomSet& s, int donor, int window, const RefName* names, int n,
                      int* found);
+
+// The conformer of a hydrogen placed on donor `donor` of `s` from the `n`
+// atoms `refs`: the donor's alternate location when it has one, else the
+// letter of its lettered reference atoms, blank when they are all blank.
+// False when the references carry two letters: they never stand together, so
+// no hydrogen can be built on them.
+bool hydrogen_conformer(const AtomSet& s, int donor, const int* refs, int n, char& alt);
 
 }  // namespace hbond

@@ -61,7 +61,8 @@ struct HbRow {
   Name4 hname;
   int donor;  // protein donors for parp/parb/parr, nucleic-acid for na_*
   int acceptor;
-  Set accset;  // the set `acceptor` indexes
+  Set accset;      // the set `acceptor` indexes
+  char alt = ' ';  // the hydrogen's conformer (alternate location), blank when none
 };
 
 // Which neighbour search distcal uses; both give identical results.

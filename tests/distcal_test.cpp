@@ -586,6 +586,38 @@ TEST(Distcal, AtomsOfExclusiveAlternateLocationsAreNeverPaired) {
   }
 }
 
+TEST(NucleicDonors, ABlankDonorStandsInTheConformerOfItsReferenceAtoms) {
+  // A base donor without alternate location whose references have one: its
+  // hydrogens stand in that conformer and are paired only with a protein atom
+  // that can stand there too. References of two letters give no hydrogen.
+  struct Case {
+    char tref, aref, examined;
+    char h;  // the records' conformer; '-' for none
+  };
+  const Case cases[] = {
+      {' ', ' ', 'A', ' '}, {' ', 'B', 'B', 'B'}, {' ', 'B', 'A', '-'},
+      {' ', 'B', ' ', 'B'}, {'A', ' ', 'B', '-'}, {'A', 'B', ' ', '-'},
+  };
+  const NaCase& row = kNaCases[0];
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("references '") + k.tref + "' '" + k.aref + "', examined '" +
+                 k.examined + "'");
+    Tables t;
+    na_group(t, row, row.tplanar);
+    t.nucl.atoms[0].alt = k.tref;
+    t.nucl.atoms[1].alt = k.aref;
+    t.prot.atoms[0].alt = k.examined;
+    const Call c = call(t, 1);
+    const std::size_t want = k.h == '-' ? 0u : 1u;
+    ASSERT_EQ(c.t.na_pl.size(), want);
+    ASSERT_EQ(c.t.na_np.size(), want);
+    if (want == 1) {
+      EXPECT_EQ(c.t.na_pl[0].alt, k.h);
+      EXPECT_EQ(c.t.na_np[0].alt, k.h);
+    }
+  }
+}
+
 TEST(NucleicDonors, ADonorWithoutItsReferencesIsSkipped) {
   struct Case {
     const char* what;

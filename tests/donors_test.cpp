@@ -14,6 +14,7 @@
 
 #include "geometry/geometry.h"
 #include "hbond/measure.h"
+#include "hbond/model.h"
 #include "support.h"
 
 namespace {
@@ -44,8 +45,8 @@ void add(hbond::AtomSet& s, const char* atm, const char* res, char chain, int nr
            static_cast<float>(p.z), col13);
 }
 
-V where(const hbond::Atom& a) { return {a.x, a.y, a.z}; }
-V where(const HbRow& r) { return {r.x, r.y, r.z}; }
+V point_of(const hbond::Atom& a) { return {a.x, a.y, a.z}; }
+V point_of(const HbRow& r) { return {r.x, r.y, r.z}; }
 std::string name(const hbond::Name4& n) { return std::string(n.data(), 4); }
 std::string name(const hbond::Name3& n) { return std::string(n.data(), 3); }
 
@@ -224,7 +225,7 @@ std::size_t rows_of(const Tables& t, int donor) {
 // The kept hydrogen lies where the row places it: at its bond length from the
 // donor, at its bond angle with B, on the targeted line.
 void expect_hydrogen(const HbRow& r, const DonorCase& c, const Group& g) {
-  const V h = where(r);
+  const V h = point_of(r);
   EXPECT_NEAR(len(h - g.d), c.blen, 0.003);
   EXPECT_NEAR(angle_at(g.d, g.b, h), c.bang, 0.05);
   const V want = g.d + static_cast<double>(c.blen) * g.u;
@@ -356,7 +357,7 @@ TEST_P(OneDonor, EachConformerAndChainIsBuiltOnItsOwnReferenceAtoms) {
         // its own atoms put it, so it makes no row there (whether it makes
         // one elsewhere depends on the row).
         const bool at_own = std::any_of(best.begin(), best.end(), [&](const HbRow* row) {
-          return len(where(*row) - (g->d + c.blen * g->u)) <= 0.1;
+          return len(point_of(*row) - (g->d + c.blen * g->u)) <= 0.1;
         });
         EXPECT_FALSE(at_own);
         continue;
@@ -365,6 +366,80 @@ TEST_P(OneDonor, EachConformerAndChainIsBuiltOnItsOwnReferenceAtoms) {
       EXPECT_EQ(best[0]->acceptor, g == &g1 ? 1 : 2);
       expect_hydrogen(*best[0], c, *g);
     }
+  }
+}
+
+// The protein atom of the group with role `r`.
+hbond::Atom& role_atom(Tables& t, const DonorCase& c, const Group& g, Role r) {
+  const int nr = t.prot(g.donor).nr;
+  const char* atm = r == Role::a ? c.a : r == Role::b ? c.b : c.z;
+  const int want = r == Role::z ? nr + c.zres : nr;
+  for (hbond::Atom& a : t.prot.atoms)
+    if (name(a.atm) == atm && a.nr == want) return a;
+  ADD_FAILURE() << "no " << atm;
+  return t.prot.atoms.front();
+}
+
+// Column 17 of the model file's hydrogen lines.
+std::string model_conformers(const Tables& t) {
+  std::ostringstream model;
+  hbond::write_model(t, model);
+  std::string alts;
+  std::istringstream lines(model.str());
+  for (std::string line; std::getline(lines, line);)
+    if (line.compare(0, 6, "HETATM") == 0) alts += line[16];
+  return alts;
+}
+
+TEST_P(OneDonor, ABlankDonorStandsInTheConformerOfItsReferenceAtoms) {
+  // The donor has no alternate location; its reference atoms may have one.
+  // Its hydrogen then stands in their conformer: it is paired only with an
+  // acceptor that can stand there too, and the model file says where it
+  // stands. References of two conformers never stand together: no hydrogen.
+  const DonorCase& c = GetParam();
+  const bool measured = c.kind == Kind::measured;
+  struct Variant {
+    const char* what;
+    char a, b, z;   // alternate locations of the references
+    char acceptor;  // and of the acceptor
+    char h;         // the hydrogen's conformer; '-' where it makes no row
+  };
+  const Variant variants[] = {
+      {"all blank, a lettered acceptor", ' ', ' ', ' ', 'A', ' '},
+      {"B lettered, an acceptor of its letter", ' ', 'B', ' ', 'B', 'B'},
+      {"B lettered, an acceptor of another", ' ', 'B', ' ', 'A', '-'},
+      {"B lettered, a blank acceptor", ' ', 'B', ' ', ' ', 'B'},
+      {"A lettered, an acceptor of another", 'A', ' ', ' ', 'B', '-'},
+      {"A lettered, a blank acceptor", 'A', ' ', ' ', ' ', 'A'},
+      {"A and B of two letters", 'A', 'B', ' ', ' ', '-'},
+      {"A and B of one letter", 'B', 'B', ' ', ' ', 'B'},
+      // The atom closing a measured torsion places the hydrogen too.
+      {"Z lettered, an acceptor of another", ' ', ' ', 'B', 'A', '-'},
+      {"Z lettered, a blank acceptor", ' ', ' ', 'B', ' ', 'B'},
+      {"A and Z of two letters", 'A', ' ', 'B', ' ', '-'},
+  };
+  for (const Variant& v : variants) {
+    if (v.z != ' ' && !measured) continue;
+    SCOPED_TRACE(v.what);
+    Tables t;
+    const Group g = add_group(t, c, 5, {0, 0, 0});
+    role_atom(t, c, g, Role::a).alt = v.a;
+    role_atom(t, c, g, Role::b).alt = v.b;
+    if (measured) role_atom(t, c, g, Role::z).alt = v.z;
+    add(t.nucl, "O4 ", " T ", 'B', 1, g.d + (c.blen + 2.0) * g.u);
+    t.nucl.atoms.back().alt = v.acceptor;
+    const PassResult r = run(t);
+    if (v.h == '-') {
+      EXPECT_EQ(rows_of(r.t, g.donor), 0u);
+      continue;
+    }
+    ASSERT_EQ(rows_of(r.t, g.donor), c.kind == Kind::rotor ? 1u : 2u);
+    for (const auto* rows : {&r.t.parp, &r.t.parb, &r.t.parr})
+      for (const HbRow& row : *rows) {
+        EXPECT_EQ(row.alt, v.h);
+        if (rows != &r.t.parp) expect_hydrogen(row, c, g);
+      }
+    EXPECT_EQ(model_conformers(r.t), std::string(1, v.h));
   }
 }
 
@@ -417,6 +492,34 @@ TEST_P(RotorDonor, TheFullTurnEndsAtThreeHundredAndSixtyIncluded) {
 
 INSTANTIATE_TEST_SUITE_P(RotatableRows, RotorDonor, ::testing::ValuesIn(cases_where(true)));
 
+TEST(Conformers, AcceptorsOfAnotherConformerAreLeftOutBeforeTheNearestIsPutFirst) {
+  // A serine whose CB stands at B, and four acceptors around its OG in input
+  // order: 3.0, 2.5 (at A), 2.8 and 2.9 A away. Without the one at A the pass
+  // of swaps brings the acceptor at 2.8 forward; the rows follow the list.
+  const DonorCase& c = kCases[11];
+  ASSERT_STREQ(c.res, "SER");
+  Tables t;
+  const Group g = add_group(t, c, 5, {0, 0, 0});
+  role_atom(t, c, g, Role::b).alt = 'B';
+  struct Acc {
+    double dist, turn;
+    char alt;
+  };
+  const Acc accs[] = {{3.0, 0, ' '}, {2.5, 90, 'A'}, {2.8, 180, 'B'}, {2.9, -90, ' '}};
+  int nr = 1;
+  for (const Acc& a : accs) {
+    add(t.nucl, "OP1", " T ", 'B', nr++, g.d + a.dist * turn(g.u, a.turn));
+    t.nucl.atoms.back().alt = a.alt;
+  }
+  const PassResult r = run(t);
+  std::vector<int> acceptors;
+  for (const HbRow& row : r.t.parr) {
+    acceptors.push_back(row.acceptor);
+    EXPECT_EQ(row.alt, 'B');
+  }
+  EXPECT_EQ(acceptors, (std::vector<int>{3, 1, 4}));
+}
+
 // ---------------------------------------------------------------------------
 // Small structures.
 
@@ -464,8 +567,8 @@ TEST(Scenes, ArginineGuanidiniumFacesGuanineO6AndN7) {
     }
     EXPECT_EQ(r.t.parb[k].had, r.t.parp[k].had);
     EXPECT_EQ(r.t.parb[k].ang, r.t.parp[k].ang);
-    const V donor = where(t.prot(want[k].donor));
-    EXPECT_LT(len(where(r.t.parb[k]) - (donor + u)), 2e-3);
+    const V donor = point_of(t.prot(want[k].donor));
+    EXPECT_LT(len(point_of(r.t.parb[k]) - (donor + u)), 2e-3);
   }
   EXPECT_TRUE(r.t.parr.empty());
   EXPECT_TRUE(r.t.na_pl.empty());
@@ -523,7 +626,7 @@ TEST(Scenes, AsparagineAmideNearAPhosphateOxygen) {
     EXPECT_NEAR(np.had, bb.had, 1e-3);
     EXPECT_NEAR(np.ang, bb.ang, 0.02);
     EXPECT_GT(np.ang, pl.ang);
-    EXPECT_LT(len(where(np) - h_at(want[k].tbest)), 2e-3);
+    EXPECT_LT(len(point_of(np) - h_at(want[k].tbest)), 2e-3);
   }
   EXPECT_TRUE(r.t.parr.empty());
 }
@@ -567,8 +670,8 @@ TEST(Scenes, SerineHydroxylKeepsOneStepPerAcceptor) {
     EXPECT_NEAR(row.dad, want[k].dad, 1e-4);
     EXPECT_NEAR(row.had, want[k].dad - 0.96, 1e-3);
     EXPECT_GT(row.ang, 179.0f);
-    EXPECT_NEAR(len(where(row) - og), 0.96, 0.003);
-    EXPECT_LT(len(where(row) - (og + 0.96 * u(want[k].tor))), 2e-3);
+    EXPECT_NEAR(len(point_of(row) - og), 0.96, 0.003);
+    EXPECT_LT(len(point_of(row) - (og + 0.96 * u(want[k].tor))), 2e-3);
   }
 }
 
@@ -611,7 +714,7 @@ TEST(Scenes, BackboneNhDonatesToABaseInThePeptidePlane) {
     EXPECT_NEAR(row->had, 2.0, 1e-3);
     EXPECT_GT(row->ang, 179.0f);
   }
-  const V h = where(r.t.parb[0]);
+  const V h = point_of(r.t.parb[0]);
   EXPECT_NEAR(len(h - n2), 0.997, 0.003);
   EXPECT_LT(len(h - 0.997 * u), 2e-3);
   EXPECT_TRUE(r.t.parr.empty());

@@ -115,7 +115,8 @@ TEST(ModelFile, HydrogenLinesBeforeTheirDonor) {
 }
 
 // Column 17 holds an atom's alternate location as read, and a hydrogen line
-// its donor's, so that the two conformers of a residue read back apart.
+// its hydrogen's conformer, so that the two conformers of a residue read back
+// apart; a donor without an alternate location may have a hydrogen of one.
 TEST(ModelFile, AlternateLocationsStayInColumnSeventeen) {
   Tables t;
   add_atom(t.prot, "OG ", "SER", 'A', 4, 1, 2, 3);
@@ -124,15 +125,23 @@ TEST(ModelFile, AlternateLocationsStayInColumnSeventeen) {
   t.prot.atoms.back().alt = 'B';
   add_atom(t.nucl, "N6 ", "DA ", 'B', 8, 7, 8, 9);
   t.nucl.atoms.back().alt = 'A';
+  add_atom(t.prot, "N  ", "SER", 'A', 5, 7, 8, 9);
   t.parr = {hydrogen(" HG1", 2, 4.5f, 5, 6), hydrogen(" HG1", 1, 1.5f, 2, 3)};
+  t.parr[0].alt = 'B';
+  t.parr[1].alt = 'A';
+  t.parb = {hydrogen(" HN ", 3, 7.5f, 8, 9)};
+  t.parb[0].alt = 'B';
   t.na_np = {hydrogen(" H61", 1, 7.5f, 8, 9)};
+  t.na_np[0].alt = 'A';
   EXPECT_EQ(split_lines(model(t)), (std::vector<std::string>{
                                        "HETATM    1  HG1ASER A   4       1.500   2.000   3.000",
                                        "ATOM      2  OG ASER A   4       1.000   2.000   3.000",
                                        "HETATM    3  HG1BSER A   4       4.500   5.000   6.000",
                                        "ATOM      4  OG BSER A   4       4.000   5.000   6.000",
-                                       "HETATM    5  H61ADA  B   8       7.500   8.000   9.000",
-                                       "ATOM      6  N6 ADA  B   8       7.000   8.000   9.000",
+                                       "HETATM    5  HN BSER A   5       7.500   8.000   9.000",
+                                       "ATOM      6  N   SER A   5       7.000   8.000   9.000",
+                                       "HETATM    7  H61ADA  B   8       7.500   8.000   9.000",
+                                       "ATOM      8  N6 ADA  B   8       7.000   8.000   9.000",
                                    }));
 }
 

@@ -249,8 +249,11 @@ void check_run(const std::string& pdb, const std::string& mode) {
       continue;
     }
     const std::string& donor = model[next];
-    // The hydrogen carries its donor's residue, chain, number and conformer.
-    if (donor.size() != 54 || donor.substr(13, 3) != d->atom || donor[16] != line[16] ||
+    // The hydrogen carries its donor's residue, chain and number, and the
+    // donor's conformer; a donor without one lends its hydrogen the conformer
+    // of the atoms it was placed from.
+    const bool conformer = donor[16] == line[16] || donor[16] == ' ';
+    if (donor.size() != 54 || donor.substr(13, 3) != d->atom || !conformer ||
         donor.substr(17, 10) != line.substr(17, 10)) {
       bad_h.add([&] { return "'" + line + "' is followed by '" + donor + "'"; });
       continue;

@@ -49,8 +49,8 @@ inline std::string row_text(const hbond::HbRow& h) {
     std::snprintf(buf, sizeof buf, "%08x ", static_cast<unsigned>(bits(v)));
     s += buf;
   }
-  std::snprintf(buf, sizeof buf, "%.4s %d %d %d", h.hname.data(), h.donor, h.acceptor,
-                static_cast<int>(h.accset));
+  std::snprintf(buf, sizeof buf, "%.4s %d %d %d '%c'", h.hname.data(), h.donor, h.acceptor,
+                static_cast<int>(h.accset), h.alt);
   return s + buf;
 }
 
