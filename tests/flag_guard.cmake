@@ -14,7 +14,8 @@ cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
-# Debug: its flags hold no -O word, which would cancel the -Ofast before it.
+# No route depends on the build type: the scan refuses cxx and list whatever
+# follows the word, and the others put theirs after every -O word.
 set(configure "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}" -G "${GENERATOR}"
   -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=OFF)
 if(ROUTE STREQUAL "cxx")
