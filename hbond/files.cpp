@@ -161,9 +161,9 @@ const FileId* regular_file(const std::string& name, FileId& id) {
   return &id;
 }
 
-// Checks the outputs by name, before anything is opened, so that nothing is
-// created or emptied for a refused run, and an input that cannot be written
-// is still told as the input. Returns the model file's name.
+// Checks the outputs by name, before anything is opened, so that a run
+// refused here creates and empties nothing, and an input that cannot be
+// written is still told as the input. Returns the model file's name.
 const std::string& checked_by_name(const std::string& model, const std::string& report,
                                    const FileId& input) {
   FileId mid, rid;

@@ -97,10 +97,13 @@ class OutputFile {
 // The two outputs of a run on the input file `input`, the model file opened
 // first. Neither may be the input, nor the two one file: both names are
 // checked (links followed) before either is created or emptied, then the
-// open files again, in case a name changed in between; only then are both
+// open files again, for names that led to no file yet (a dangling link to
+// the other output's name) or changed in between; only then are both
 // emptied. Throws FatalError "open: the output is the input file" or "open:
-// the two outputs are one file", leaving every file as it was. Only regular
-// files count: both outputs on /dev/null are allowed.
+// the two outputs are one file", having emptied nothing. A refusal by the
+// second check, like a report that cannot be opened, comes after the model
+// file was opened: an earlier model file is left as it was, a new one stays,
+// empty. Only regular files count: both outputs on /dev/null are allowed.
 class RunOutputs {
  public:
   RunOutputs(const std::string& model, const std::string& report, const FileId& input);
