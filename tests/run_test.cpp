@@ -818,13 +818,9 @@ TEST(RunInputs, RealFileWithCarriageReturns) {
   const std::string model = read_file(a.file("1kx5_HB.pdb"));
   EXPECT_EQ(model, read_file(b.file("1kx5_HB.pdb")));
   EXPECT_EQ(model.find('\r'), std::string::npos);
-  std::vector<std::string> ya = split_lines(read_file(a.file("1kx5_HB.out")));
-  std::vector<std::string> yb = split_lines(read_file(b.file("1kx5_HB.out")));
-  ASSERT_GE(ya.size(), 5u);
-  ASSERT_EQ(ya.size(), yb.size());
-  ya.erase(ya.begin() + 1, ya.begin() + 3);
-  yb.erase(yb.begin() + 1, yb.begin() + 3);
-  EXPECT_EQ(ya, yb);
+  const std::string report = masked_report(read_file(a.file("1kx5_HB.out")));
+  ASSERT_GE(split_lines(report).size(), 5u);
+  EXPECT_EQ(report, masked_report(read_file(b.file("1kx5_HB.out"))));
 }
 
 }  // namespace

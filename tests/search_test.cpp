@@ -64,15 +64,6 @@ std::string real_case_name(const testing::TestParamInfo<RealCase>& info) {
   return name;
 }
 
-// The report without its user/host and date lines.
-std::string masked_report(const std::string& text) {
-  std::vector<std::string> lines = split_lines(text);
-  for (std::size_t k = 1; k < 3 && k < lines.size(); ++k) lines[k] = "<masked>";
-  std::string joined;
-  for (const std::string& l : lines) joined += l + '\n';
-  return joined;
-}
-
 struct RunOutputs {
   RunResult run;
   std::string report, model;
