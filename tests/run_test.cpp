@@ -541,54 +541,55 @@ TEST(RunEnds, LostWriteIsFatal) {
   const std::string kFull = "write: No space left on device";
   std::string counts;
   for (const std::string& c : kZeroCounts) counts += c + "\n";
+  // The report when the model file fails: all of it, lines 2 and 3 masked.
+  const std::string report =
+      joined({" Calculation done for PDB-ID: x.pdb ", "(masked: user and host)", "(masked: date)",
+              " " + std::string(50, '='), "  "}) +
+      joined(empty_sections());
   struct Case {
-    std::string what;
-    std::vector<std::string> args;
-    std::string full;   // the output that goes to /dev/full: a file name or "stdout"
-    std::string out;    // standard output, when it is not the full one
-    int report_lines;   // of x_HB.out when it is a file of the run
-    std::string model;  // x_HB.pdb when it is a file of the run
+    std::string full;   // the output file linked to /dev/full
+    std::string out;    // standard output
+    std::string other;  // the other output file, the report masked
   };
-  // A full standard output fails the run before any output file is opened:
-  // the earlier outputs of those cases stay as they were.
   const std::vector<Case> cases = {
       // Ends where the header is checked; the model file was opened but not written.
-      {"report", {"x.pdb"}, "x_HB.out", params("x.pdb") + "\n", 0, ""},
+      {"x_HB.out", params("x.pdb") + "\n", ""},
       // Ends after the model file, before the chain-count line.
-      {"model file", {"x.pdb"}, "x_HB.pdb", params("x.pdb") + "\n" + counts, 5 + 23, ""},
-      {"standard output", {"x.pdb"}, "stdout", "", 0, ""},
-      {"standard output, banner asked for", {"-h"}, "stdout", "", 0, ""},
-      {"standard output, missing input", {"y.pdb"}, "stdout", "", 0, ""},
+      {"x_HB.pdb", params("x.pdb") + "\n" + counts, report},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.full);
     TempDir dir;
     write_file(dir.file("x.pdb"), joined(kAtoms));
-    const bool to_stdout = c.full == "stdout";
-    if (to_stdout) {
-      write_file(dir.file("x_HB.out"), "old report\n");
-      write_file(dir.file("x_HB.pdb"), "old model\n");
-    } else {
-      ASSERT_EQ(symlink("/dev/full", dir.file(c.full).c_str()), 0);
-    }
-    const RunResult r = run_program(dir.path(), c.args, to_stdout ? "/dev/full" : "");
+    ASSERT_EQ(symlink("/dev/full", dir.file(c.full).c_str()), 0);
+    const RunResult r = run_program(dir.path(), {"x.pdb"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              kFull + "\n  " + (to_stdout ? "standard output" : "output file: " + c.full) + "\n");
+    EXPECT_EQ(r.err, kFull + "\n  output file: " + c.full + "\n");
     EXPECT_EQ(r.out, c.out);
-    if (to_stdout) {
-      EXPECT_EQ(read_file(dir.file("x_HB.out")), "old report\n");
-      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
-      continue;
+    if (c.full == "x_HB.out") {
+      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.other);
+    } else {
+      EXPECT_EQ(masked_report(read_file(dir.file("x_HB.out"))), c.other);
     }
-    if (c.full != "x_HB.out") {
-      const std::vector<std::string> lines = split_lines(read_file(dir.file("x_HB.out")));
-      EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.report_lines));
-      expect_header(lines, "x.pdb");
-    }
-    if (c.full != "x_HB.pdb") {
-      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.model);
-    }
+  }
+  // A full standard output fails the run before any output file is opened:
+  // the earlier outputs stay as they were.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> stdout_cases = {
+      {"a run", {"x.pdb"}},
+      {"banner asked for", {"-h"}},
+      {"missing input", {"y.pdb"}},
+  };
+  for (const auto& [what, args] : stdout_cases) {
+    SCOPED_TRACE("standard output, " + what);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    write_file(dir.file("x_HB.out"), "old report\n");
+    write_file(dir.file("x_HB.pdb"), "old model\n");
+    const RunResult r = run_program(dir.path(), args, "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, kFull + "\n  standard output\n");
+    EXPECT_EQ(read_file(dir.file("x_HB.out")), "old report\n");
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
   }
 }
 
