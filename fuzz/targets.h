@@ -31,6 +31,7 @@ inline bool digit(char c) { return c >= '0' && c <= '9'; }
 inline bool sign(char c) { return c == '+' || c == '-'; }
 inline bool exp_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
+using testing_support::masked_report;
 using testing_support::same_bits;
 using testing_support::split_lines;
 using testing_support::starts_with;
@@ -412,15 +413,6 @@ inline RunFiles run_once(const std::vector<std::string>& args, const std::string
   return r;
 }
 
-// The report without its second and third lines (user, host and time).
-inline std::string report_body(const std::string& report) {
-  std::vector<std::string> l = split_lines(report);
-  std::string body;
-  for (std::size_t k = 0; k < l.size(); ++k)
-    if (k != 1 && k != 2) body += l[k] + '\n';
-  return body;
-}
-
 }  // namespace detail
 
 // Input: byte 0 picks the options (bit 0: -PP; bits 1-2: -NH; bits 3-4: -HB;
@@ -524,7 +516,7 @@ inline std::string run_input(const std::uint8_t* data, std::size_t size, const s
     // The grid only narrows the candidates: the plain pass gives the same bytes.
     const RunFiles p = run_once(args, dir, hbond::Search::plain);
     if (p.status != r.status || p.out != r.out || p.err != r.err || p.model != r.model ||
-        report_body(p.report) != report_body(r.report))
+        masked_report(p.report) != masked_report(r.report))
       return what + ": the plain neighbour search gives other output than the grid";
   }
   return "";

@@ -89,7 +89,7 @@ void check_written(std::ostream& out, const std::string& about) {
 
 std::string OutputFile::about() const { return output_about(name_); }
 
-std::FILE* OutputFile::create(const std::string& name, FileId& id, bool& regular) {
+OutputFile::Opened OutputFile::create(const std::string& name) {
   struct Held {
     int fd;
     ~Held() {
@@ -99,20 +99,25 @@ std::FILE* OutputFile::create(const std::string& name, FileId& id, bool& regular
   struct stat st;
   auto fail = [&] { throw FatalError("open: " + error_text(errno), output_about(name)); };
   if (held.fd == -1 || fstat(held.fd, &st) != 0) fail();
-  id = id_of(st);
-  regular = S_ISREG(st.st_mode);
   std::FILE* f = fdopen(held.fd, "wb");
   if (f == nullptr) fail();
   held.fd = -1;
-  return f;
+  return {f, id_of(st), S_ISREG(st.st_mode)};
 }
 
-OutputFile::OutputFile(const std::string& name)
-    : name_(name), file_(create(name, id_, regular_)), buf_(file_), stream_(&buf_) {
+OutputFile::OutputFile(const std::string& name) : OutputFile(name, create(name)) {}
+
+OutputFile::OutputFile(const std::string& name, const Opened& opened)
+    : name_(name),
+      file_(opened.file),
+      id_(opened.id),
+      regular_(opened.regular),
+      buf_(opened.file),
+      stream_(&buf_) {
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
-void OutputFile::empty() {
+void OutputFile::truncate() {
   if (regular_ && ftruncate(fileno(file_), 0) != 0)
     throw FatalError("open: " + error_text(errno), about());
 }
@@ -156,9 +161,9 @@ const FileId* regular_file(const std::string& name, FileId& id) {
   return &id;
 }
 
-// Checks the outputs by name, before anything is opened, so that nothing is
-// created or emptied for a refused run, and an input that cannot be written
-// is still told as the input. Returns the model file's name.
+// Checks the outputs by name, before anything is opened, so that a run
+// refused here creates and empties nothing, and an input that cannot be
+// written is still told as the input. Returns the model file's name.
 const std::string& checked_by_name(const std::string& model, const std::string& report,
                                    const FileId& input) {
   FileId mid, rid;
@@ -171,8 +176,8 @@ const std::string& checked_by_name(const std::string& model, const std::string& 
 RunOutputs::RunOutputs(const std::string& model, const std::string& report, const FileId& input)
     : model_(checked_by_name(model, report, input)), report_(report) {
   refuse_shared(input, model, model_.regular_id(), report, report_.regular_id());
-  model_.empty();
-  report_.empty();
+  model_.truncate();
+  report_.truncate();
 }
 
 }  // namespace hbond

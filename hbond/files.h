@@ -52,7 +52,8 @@ class FileBuf : public std::streambuf {
 void check_written(std::ostream& out, const std::string& about);
 
 // A created or replaced text file. It is opened without being emptied, so
-// that a run refused after opening it leaves it as it was; empty() empties it.
+// that a run refused after opening it leaves an earlier file as it was (one
+// that the opening created stays, empty); truncate() empties it.
 class OutputFile {
  public:
   // Opens `name` for writing, creating it when missing. Throws
@@ -68,7 +69,7 @@ class OutputFile {
   // /dev/null has none, since two writers of it lose nothing.
   const FileId* regular_id() const { return regular_ ? &id_ : nullptr; }
   // Empties a regular file; a device is left alone.
-  void empty();
+  void truncate();
 
   std::ostream& stream() { return stream_; }
   // Throws FatalError("write: <reason>") when a line written so far was lost.
@@ -77,13 +78,18 @@ class OutputFile {
   void close();
 
  private:
-  static std::FILE* create(const std::string& name, FileId& id, bool& regular);
+  struct Opened {
+    std::FILE* file;
+    FileId id;
+    bool regular;
+  };
+  static Opened create(const std::string& name);
+  OutputFile(const std::string& name, const Opened& opened);
   std::string about() const;
-  // id_ and regular_ come first: create() sets them for file_.
-  FileId id_;
-  bool regular_ = false;
   std::string name_;
   std::FILE* file_;
+  FileId id_;
+  bool regular_;
   FileBuf buf_;
   std::ostream stream_;
 };
@@ -91,10 +97,13 @@ class OutputFile {
 // The two outputs of a run on the input file `input`, the model file opened
 // first. Neither may be the input, nor the two one file: both names are
 // checked (links followed) before either is created or emptied, then the
-// open files again, in case a name changed in between; only then are both
+// open files again, for names that led to no file yet (a dangling link to
+// the other output's name) or changed in between; only then are both
 // emptied. Throws FatalError "open: the output is the input file" or "open:
-// the two outputs are one file", leaving every file as it was. Only regular
-// files count: both outputs on /dev/null are allowed.
+// the two outputs are one file", having emptied nothing. A refusal by the
+// second check, like a report that cannot be opened, comes after the model
+// file was opened: an earlier model file is left as it was, a new one stays,
+// empty. Only regular files count: both outputs on /dev/null are allowed.
 class RunOutputs {
  public:
   RunOutputs(const std::string& model, const std::string& report, const FileId& input);

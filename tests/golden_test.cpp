@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support.h"
@@ -24,9 +24,6 @@ using namespace testing_support;
 namespace {
 
 const std::string kGolden = std::string(ZELVORANT_SOURCE_DIR) + "/tests/golden/";
-
-// Lines 2 and 3 of the report (user and host, date) differ between runs.
-const std::set<std::size_t> kReportMasked = {2, 3};
 
 // Lines as separated by '\n', so that a missing final line feed is an empty
 // last line short.
@@ -41,13 +38,11 @@ std::vector<std::string> lines_of(const std::string& text) {
   }
 }
 
-// The first line (1-based) where `got` differs from `want`, the lines in
-// `masked` aside, as "line N: expected ... got ..."; nothing when equal.
-std::optional<std::string> first_difference(const std::string& want, const std::string& got,
-                                            const std::set<std::size_t>& masked = {}) {
+// The first line (1-based) where `got` differs from `want`, as "line N:
+// expected ... got ..."; nothing when equal.
+std::optional<std::string> first_difference(const std::string& want, const std::string& got) {
   const std::vector<std::string> w = lines_of(want), g = lines_of(got);
   for (std::size_t i = 0; i < std::max(w.size(), g.size()); ++i) {
-    if (masked.count(i + 1) != 0) continue;
     if (i < w.size() && i < g.size() && w[i] == g[i]) continue;
     const auto show = [i](const std::vector<std::string>& v) {
       return i < v.size() ? testing::PrintToString(v[i]) : std::string("(end of file)");
@@ -63,30 +58,37 @@ TEST(GoldenComparison, FindsTheFirstDifferingLine) {
   struct Case {
     const char* what;
     std::string want, got;
-    std::set<std::size_t> masked;
     std::optional<std::string> diff;
   };
   const std::vector<Case> cases = {
-      {"equal", "a\nb\n", "a\nb\n", {}, std::nullopt},
-      {"last digit",
-       "x\n  174.526\ny\n",
-       "x\n  174.527\ny\n",
-       {},
+      {"equal", "a\nb\n", "a\nb\n", std::nullopt},
+      {"last digit", "x\n  174.526\ny\n", "x\n  174.527\ny\n",
        "line 2:\n  expected \"  174.526\"\n  got      \"  174.527\""},
-      {"masked lines differ", "h\nuser\ndate\nz\n", "h\nother\nlater\nz\n", {2, 3}, std::nullopt},
-      {"difference after the masked lines",
-       "h\nu\nd\nz\n",
-       "h\nU\nD\nZ\n",
-       {2, 3},
-       "line 4:\n  expected \"z\"\n  got      \"Z\""},
-      {"trailing blank", "a \n", "a\n", {}, "line 1:\n  expected \"a \"\n  got      \"a\""},
-      {"no final line feed", "a\n", "a", {}, "line 2:\n  expected \"\"\n  got      (end of file)"},
-      {"one line more", "a\n", "a\nb\n", {}, "line 2:\n  expected \"\"\n  got      \"b\""},
-      {"empty output", "a\n", "", {}, "line 1:\n  expected \"a\"\n  got      \"\""},
+      {"trailing blank", "a \n", "a\n", "line 1:\n  expected \"a \"\n  got      \"a\""},
+      {"no final line feed", "a\n", "a", "line 2:\n  expected \"\"\n  got      (end of file)"},
+      {"one line more", "a\n", "a\nb\n", "line 2:\n  expected \"\"\n  got      \"b\""},
+      {"empty output", "a\n", "", "line 1:\n  expected \"a\"\n  got      \"\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(first_difference(c.want, c.got, c.masked), c.diff);
+    EXPECT_EQ(first_difference(c.want, c.got), c.diff);
+  }
+}
+
+TEST(GoldenComparison, ReportMaskKeepsEveryOtherByte) {
+  // Lines 2 and 3 of two runs' reports differ; a difference anywhere else,
+  // a missing last line feed too, still shows.
+  const std::string kMasked = "h\n(masked: user and host)\n(masked: date)\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"h\nuser\ndate\nz\n", kMasked + "z\n"},
+      {"h\nuser\ndate\nz", kMasked + "z"},
+      {"h\nuser\n", "h\n(masked: user and host)\n"},
+      {"h\n", "h\n"},
+      {"", ""},
+  };
+  for (const auto& [report, masked] : cases) {
+    SCOPED_TRACE(testing::PrintToString(report));
+    EXPECT_EQ(masked_report(report), masked);
   }
 }
 
@@ -108,12 +110,11 @@ TEST_P(Golden, RunWritesExactlyTheKeptOutputs) {
 
   struct Output {
     std::string name, got;
-    std::set<std::size_t> masked;
   };
   const std::vector<Output> outputs = {
-      {"stdout", r.out, {}},
-      {"1a1f_HB.out", read_file(dir.file("1a1f_HB.out")), kReportMasked},
-      {"1a1f_HB.pdb", read_file(dir.file("1a1f_HB.pdb")), {}},
+      {"stdout", r.out},
+      {"1a1f_HB.out", masked_report(read_file(dir.file("1a1f_HB.out")))},
+      {"1a1f_HB.pdb", read_file(dir.file("1a1f_HB.pdb"))},
   };
   for (const Output& o : outputs) {
     const std::string want = folder + o.name;
@@ -121,7 +122,7 @@ TEST_P(Golden, RunWritesExactlyTheKeptOutputs) {
     if (o.name != "stdout") {
       EXPECT_TRUE(file_exists(dir.file(o.name))) << o.name << " not written";
     }
-    if (const auto diff = first_difference(read_file(want), o.got, o.masked)) {
+    if (const auto diff = first_difference(read_file(want), o.got)) {
       ADD_FAILURE() << GetParam() << "/" << o.name << " differs from tests/golden at " << *diff;
     }
   }

@@ -112,11 +112,6 @@ std::set<std::string> tree(const std::string& root, const std::string& prefix = 
   return names;
 }
 
-bool is_directory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 void make_dir(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
 
 // Four atoms that make no hydrogen bond (no donor, no acceptor), in two
@@ -262,65 +257,72 @@ TEST(RunEnds, OutputFileThatCannotBeCreatedIsFatal) {
     EXPECT_EQ(tree(dir.path()), (std::set<std::string>{"x.pdb", "x_HB.pdb/"}));
   }
   // When only the report fails, the model file was opened but not emptied:
-  // an earlier one is left as it was.
-  {
+  // an earlier one is left as it was, a new one stays, empty.
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "earlier model file" : "no model file");
     TempDir dir;
     write_file(dir.file("x.pdb"), joined(kAtoms));
-    write_file(dir.file("x_HB.pdb"), "old model\n");
+    if (earlier) write_file(dir.file("x_HB.pdb"), "old model\n");
     make_dir(dir.file("x_HB.out"));
     const RunResult r = run_program(dir.path(), {"x.pdb"});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, params("x.pdb") + "\n");
     EXPECT_EQ(r.err, "open: Is a directory\n  output file: x_HB.out\n");
-    EXPECT_TRUE(is_directory(dir.file("x_HB.out")));
-    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
+    EXPECT_EQ(tree(dir.path()), (std::set<std::string>{"x.pdb", "x_HB.out/", "x_HB.pdb"}));
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), earlier ? "old model\n" : "");
   }
 }
 
 TEST(RunEnds, AnOutputThatIsTheInputIsRefusedBeforeAnythingIsEmptied) {
+  const std::string kInput = "open: the output is the input file\n  output file: ";
+  const std::string kShared =
+      "open: the two outputs are one file\n  output files: x_HB.pdb and x_HB.out\n";
   struct Case {
     const char* what;
     const char* link;    // made in the folder beside x.pdb
     const char* target;  // what it names
     bool hard;
+    bool earlier_model;  // an earlier x_HB.pdb of its own
     std::string err;
+    // The model file is new, and empty, after the run: it was created before
+    // the open files showed the two to be one.
+    bool new_model;
   };
   const std::vector<Case> cases = {
-      {"model file a link to the input", "x_HB.pdb", "x.pdb", false,
-       "open: the output is the input file\n  output file: x_HB.pdb\n"},
-      {"report a hard link of the input", "x_HB.out", "x.pdb", true,
-       "open: the output is the input file\n  output file: x_HB.out\n"},
-      {"report a link to the model file", "x_HB.out", "x_HB.pdb", false,
-       "open: the two outputs are one file\n  output files: x_HB.pdb and x_HB.out\n"},
+      {"model file a link to the input", "x_HB.pdb", "x.pdb", false, false, kInput + "x_HB.pdb\n",
+       false},
+      {"report a hard link of the input, earlier model file", "x_HB.out", "x.pdb", true, true,
+       kInput + "x_HB.out\n", false},
+      {"report a hard link of the input, no model file", "x_HB.out", "x.pdb", true, false,
+       kInput + "x_HB.out\n", false},
+      {"report a link to the earlier model file", "x_HB.out", "x_HB.pdb", false, true, kShared,
+       false},
+      {"report a dangling link to the model file's name", "x_HB.out", "x_HB.pdb", false, false,
+       kShared, true},
   };
   for (const Case& c : cases) {
-    // In the first case the model file is the link: no earlier one of its own.
-    const bool model_is_link = std::string(c.link) == "x_HB.pdb";
-    for (const bool earlier : {true, false}) {
-      if (!earlier && model_is_link) continue;
-      SCOPED_TRACE(std::string(c.what) + (earlier ? ", earlier model file" : ", no model file"));
-      TempDir dir;
-      const std::string input = joined(kAtoms);
-      write_file(dir.file("x.pdb"), input);
-      if (earlier && !model_is_link) write_file(dir.file("x_HB.pdb"), "old\n");
-      if (c.hard) {
-        ASSERT_EQ(link(dir.file(c.target).c_str(), dir.file(c.link).c_str()), 0);
-      } else {
-        ASSERT_EQ(symlink(c.target, dir.file(c.link).c_str()), 0);
-      }
-      std::set<std::string> files = tree(dir.path());
-      // A link to a model file that does not exist yet is told only once the
-      // model file is made, which then stays, empty.
-      if (!earlier && std::string(c.target) == "x_HB.pdb") files.insert("x_HB.pdb");
-      const RunResult r = run_program(dir.path(), {"x.pdb"});
-      EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.out, params("x.pdb") + "\n");
-      EXPECT_EQ(r.err, c.err);
-      EXPECT_EQ(read_file(dir.file("x.pdb")), input);
-      EXPECT_EQ(tree(dir.path()), files);
-      if (earlier && !model_is_link) {
-        EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old\n");
-      }
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string input = joined(kAtoms);
+    write_file(dir.file("x.pdb"), input);
+    if (c.earlier_model) write_file(dir.file("x_HB.pdb"), "old\n");
+    if (c.hard) {
+      ASSERT_EQ(link(dir.file(c.target).c_str(), dir.file(c.link).c_str()), 0);
+    } else {
+      ASSERT_EQ(symlink(c.target, dir.file(c.link).c_str()), 0);
+    }
+    std::set<std::string> files = tree(dir.path());
+    if (c.new_model) files.insert("x_HB.pdb");
+    const RunResult r = run_program(dir.path(), {"x.pdb"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, params("x.pdb") + "\n");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(read_file(dir.file("x.pdb")), input);
+    EXPECT_EQ(tree(dir.path()), files);
+    if (c.earlier_model) {
+      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old\n");
+    } else if (c.new_model) {
+      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "");
     }
   }
 }
@@ -539,54 +541,55 @@ TEST(RunEnds, LostWriteIsFatal) {
   const std::string kFull = "write: No space left on device";
   std::string counts;
   for (const std::string& c : kZeroCounts) counts += c + "\n";
+  // The report when the model file fails: all of it, lines 2 and 3 masked.
+  const std::string report =
+      joined({" Calculation done for PDB-ID: x.pdb ", "(masked: user and host)", "(masked: date)",
+              " " + std::string(50, '='), "  "}) +
+      joined(empty_sections());
   struct Case {
-    std::string what;
-    std::vector<std::string> args;
-    std::string full;   // the output that goes to /dev/full: a file name or "stdout"
-    std::string out;    // standard output, when it is not the full one
-    int report_lines;   // of x_HB.out when it is a file of the run
-    std::string model;  // x_HB.pdb when it is a file of the run
+    std::string full;   // the output file linked to /dev/full
+    std::string out;    // standard output
+    std::string other;  // the other output file, the report masked
   };
-  // A full standard output fails the run before any output file is opened:
-  // the earlier outputs of those cases stay as they were.
   const std::vector<Case> cases = {
       // Ends where the header is checked; the model file was opened but not written.
-      {"report", {"x.pdb"}, "x_HB.out", params("x.pdb") + "\n", 0, ""},
+      {"x_HB.out", params("x.pdb") + "\n", ""},
       // Ends after the model file, before the chain-count line.
-      {"model file", {"x.pdb"}, "x_HB.pdb", params("x.pdb") + "\n" + counts, 5 + 23, ""},
-      {"standard output", {"x.pdb"}, "stdout", "", 0, ""},
-      {"standard output, banner asked for", {"-h"}, "stdout", "", 0, ""},
-      {"standard output, missing input", {"y.pdb"}, "stdout", "", 0, ""},
+      {"x_HB.pdb", params("x.pdb") + "\n" + counts, report},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.full);
     TempDir dir;
     write_file(dir.file("x.pdb"), joined(kAtoms));
-    const bool to_stdout = c.full == "stdout";
-    if (to_stdout) {
-      write_file(dir.file("x_HB.out"), "old report\n");
-      write_file(dir.file("x_HB.pdb"), "old model\n");
-    } else {
-      ASSERT_EQ(symlink("/dev/full", dir.file(c.full).c_str()), 0);
-    }
-    const RunResult r = run_program(dir.path(), c.args, to_stdout ? "/dev/full" : "");
+    ASSERT_EQ(symlink("/dev/full", dir.file(c.full).c_str()), 0);
+    const RunResult r = run_program(dir.path(), {"x.pdb"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              kFull + "\n  " + (to_stdout ? "standard output" : "output file: " + c.full) + "\n");
+    EXPECT_EQ(r.err, kFull + "\n  output file: " + c.full + "\n");
     EXPECT_EQ(r.out, c.out);
-    if (to_stdout) {
-      EXPECT_EQ(read_file(dir.file("x_HB.out")), "old report\n");
-      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
-      continue;
+    if (c.full == "x_HB.out") {
+      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.other);
+    } else {
+      EXPECT_EQ(masked_report(read_file(dir.file("x_HB.out"))), c.other);
     }
-    if (c.full != "x_HB.out") {
-      const std::vector<std::string> lines = split_lines(read_file(dir.file("x_HB.out")));
-      EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.report_lines));
-      expect_header(lines, "x.pdb");
-    }
-    if (c.full != "x_HB.pdb") {
-      EXPECT_EQ(read_file(dir.file("x_HB.pdb")), c.model);
-    }
+  }
+  // A full standard output fails the run before any output file is opened:
+  // the earlier outputs stay as they were.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> stdout_cases = {
+      {"a run", {"x.pdb"}},
+      {"banner asked for", {"-h"}},
+      {"missing input", {"y.pdb"}},
+  };
+  for (const auto& [what, args] : stdout_cases) {
+    SCOPED_TRACE("standard output, " + what);
+    TempDir dir;
+    write_file(dir.file("x.pdb"), joined(kAtoms));
+    write_file(dir.file("x_HB.out"), "old report\n");
+    write_file(dir.file("x_HB.pdb"), "old model\n");
+    const RunResult r = run_program(dir.path(), args, "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, kFull + "\n  standard output\n");
+    EXPECT_EQ(read_file(dir.file("x_HB.out")), "old report\n");
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), "old model\n");
   }
 }
 
@@ -816,13 +819,9 @@ TEST(RunInputs, RealFileWithCarriageReturns) {
   const std::string model = read_file(a.file("1kx5_HB.pdb"));
   EXPECT_EQ(model, read_file(b.file("1kx5_HB.pdb")));
   EXPECT_EQ(model.find('\r'), std::string::npos);
-  std::vector<std::string> ya = split_lines(read_file(a.file("1kx5_HB.out")));
-  std::vector<std::string> yb = split_lines(read_file(b.file("1kx5_HB.out")));
-  ASSERT_GE(ya.size(), 5u);
-  ASSERT_EQ(ya.size(), yb.size());
-  ya.erase(ya.begin() + 1, ya.begin() + 3);
-  yb.erase(yb.begin() + 1, yb.begin() + 3);
-  EXPECT_EQ(ya, yb);
+  const std::string report = masked_report(read_file(a.file("1kx5_HB.out")));
+  ASSERT_GE(split_lines(report).size(), 5u);
+  EXPECT_EQ(report, masked_report(read_file(b.file("1kx5_HB.out"))));
 }
 
 }  // namespace

@@ -36,41 +36,33 @@ struct RealCase {
   std::vector<std::string> options;  // after the file name
 };
 
+// The structures of the shared data folder, named here rather than listed
+// from it, so that the test program has the same cases whether the folder is
+// there or not: a case whose data is gone reports itself skipped.
+const std::vector<std::string> kRealStructures = {
+    "1a1f.pdb",       "1asy.pdb", "1d66.pdb", "1igy.pdb",     "1kx5.pdb",
+    "1kx5_gemmi.pdb", "1l2y.pdb", "1o1z.pdb", "1rb8.pdb",     "1tf6.pdb",
+    "3j6r.pdb",       "3thy.pdb", "3wip.pdb", "4opj.pdb",     "4upy.pdb",
+    "5ddr.pdb",       "5ugo.pdb", "6g99.pdb", "6zu5_lsu.pdb", "ngl_lowercase_resname.pdb"};
+
 std::vector<RealCase> real_cases() {
   std::vector<RealCase> cases;
-  const std::string data = shared_data_dir();
-  if (!data.empty()) {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(data + "/pdb"))
-      if (e.path().extension() == ".pdb") files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& f : files) {
-      cases.push_back({f, {}});
-      cases.push_back({f, {"-PP"}});
-    }
-    // Wider reaches give longer acceptor lists, where any change of order shows.
-    cases.push_back({"1tf6.pdb", {"-NH", "6"}});
-    cases.push_back({"3wip.pdb", {"-NH", "6", "-PP"}});
+  for (const std::string& f : kRealStructures) {
+    cases.push_back({f, {}});
+    cases.push_back({f, {"-PP"}});
   }
-  if (cases.empty()) cases.push_back({"", {}});  // reported as skipped
+  // Wider reaches give longer acceptor lists, where any change of order shows.
+  cases.push_back({"1tf6.pdb", {"-NH", "6"}});
+  cases.push_back({"3wip.pdb", {"-NH", "6", "-PP"}});
   return cases;
 }
 
 std::string real_case_name(const testing::TestParamInfo<RealCase>& info) {
-  std::string name = info.param.file.empty() ? "absent" : info.param.file;
+  std::string name = info.param.file;
   for (const std::string& o : info.param.options) name += "_" + o;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
-}
-
-// The report without its user/host and date lines.
-std::string masked_report(const std::string& text) {
-  std::vector<std::string> lines = split_lines(text);
-  for (std::size_t k = 1; k < 3 && k < lines.size(); ++k) lines[k] = "<masked>";
-  std::string joined;
-  for (const std::string& l : lines) joined += l + '\n';
-  return joined;
 }
 
 struct RunOutputs {
@@ -97,7 +89,9 @@ class SearchOnRealStructures : public testing::TestWithParam<RealCase> {};
 
 TEST_P(SearchOnRealStructures, IndexGivesTheBytesOfThePlainPass) {
   const RealCase& c = GetParam();
-  if (c.file.empty()) GTEST_SKIP() << "shared data absent";
+  const std::string data = shared_data_dir();
+  if (data.empty()) GTEST_SKIP() << "shared data folder absent";
+  ASSERT_TRUE(file_exists(data + "/pdb/" + c.file)) << "not in the shared data folder";
   const RunOutputs plain = run_with(c, Search::plain);
   const RunOutputs grid = run_with(c, Search::grid);
   ASSERT_EQ(plain.run.status, 0) << plain.run.err;
@@ -111,6 +105,17 @@ TEST_P(SearchOnRealStructures, IndexGivesTheBytesOfThePlainPass) {
 
 INSTANTIATE_TEST_SUITE_P(All, SearchOnRealStructures, testing::ValuesIn(real_cases()),
                          real_case_name);
+
+// The list above is the data folder's: a structure added there must join it.
+TEST(SearchOnRealStructureList, NamesEveryStructureOfTheDataFolder) {
+  const std::string data = shared_data_dir();
+  if (data.empty()) GTEST_SKIP() << "shared data folder absent";
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(data + "/pdb"))
+    if (e.path().extension() == ".pdb") files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, kRealStructures);
+}
 
 // ---------------------------------------------------------------------------
 // distcal on generated atom sets, compared entry by entry.

@@ -1,7 +1,8 @@
 // The test helpers that need neither GoogleTest nor the paths of the build,
 // so that the fuzz targets use the same ones: exact comparison of reals,
-// files and temporary directories, an in-process run, and an account of the
-// input that the coordinate reader must take, made without the reader.
+// files and temporary directories, the report with its run-dependent lines
+// masked, an in-process run, and an account of the input that the
+// coordinate reader must take, made without the reader.
 #pragma once
 
 #include <unistd.h>
@@ -103,6 +104,23 @@ inline std::vector<std::string> split_lines(std::string_view text) {
 
 inline bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
+}
+
+// The report with its lines 2 and 3, user and host and the date, which no
+// two runs share, replaced by the text tests/golden keeps there; every other
+// byte, a missing last line feed too, stays as it was.
+inline std::string masked_report(std::string_view report) {
+  std::string masked(report);
+  std::size_t start = masked.find('\n');
+  for (const std::string_view mask : {"(masked: user and host)", "(masked: date)"}) {
+    if (start == std::string::npos || start + 1 == masked.size()) break;
+    ++start;
+    std::size_t end = masked.find('\n', start);
+    if (end == std::string::npos) end = masked.size();
+    masked.replace(start, end - start, mask);
+    start = masked.find('\n', start);
+  }
+  return masked;
 }
 
 // ---------------------------------------------------------------------------
