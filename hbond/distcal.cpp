@@ -175,15 +175,19 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::o
     }
   }
 
-  ix.entered = t.dna;
   nearest_first(t.dna);
   nfound = static_cast<int>(t.dna.size());
 }
 
-void keep_coexisting(Tables& t, const SearchIndexes& ix, char alt, int& nfound) {
-  t.dna.clear();
-  for (const Acceptor& e : ix.entered)
-    if (coexist(alt, t.set(e.set)(e.accatm).alt)) t.dna.push_back(e);
+void keep_coexisting(Tables& t, char alt, int& nfound) {
+  auto gone = [&](const Acceptor& e) { return !coexist(alt, t.set(e.set)(e.accatm).alt); };
+  t.dna.erase(std::remove_if(t.dna.begin(), t.dna.end(), gone), t.dna.end());
+  // Back to the order distcal entered them in, nucleic-acid atoms first, each
+  // set in input order, as if the others had never been listed.
+  std::sort(t.dna.begin(), t.dna.end(), [](const Acceptor& a, const Acceptor& b) {
+    if (a.set != b.set) return a.set == Set::nucleic;
+    return a.accatm < b.accatm;
+  });
   nearest_first(t.dna);
   nfound = static_cast<int>(t.dna.size());
 }

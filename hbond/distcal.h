@@ -13,10 +13,7 @@ struct SearchIndexes {
   NeighbourIndex nucl;         // nucleic-acid atoms that may be listed or donate
   NeighbourIndex prot;         // protein atoms that may be protein-protein acceptors
   std::vector<Acceptor> hits;  // scratch of one query: the atoms within reach
-  // The last acceptor list in the order its atoms were entered, before the
-  // nearest was put first.
-  std::vector<Acceptor> entered;
-  bool other_chains = false;  // the protein set holds two chain identifiers or more
+  bool other_chains = false;   // the protein set holds two chain identifiers or more
 };
 
 void build_indexes(const Tables& t, SearchIndexes& ix);
@@ -29,7 +26,7 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::o
 // Narrows the acceptor list of the last distcal call to the entries that can
 // stand with a hydrogen of alternate location `alt`, as if only those had
 // been entered, the nearest first again; returns its size in `nfound`.
-void keep_coexisting(Tables& t, const SearchIndexes& ix, char alt, int& nfound);
+void keep_coexisting(Tables& t, char alt, int& nfound);
 
 // Puts the nearest entry first by one pass of swaps; the rest stay unsorted.
 void nearest_first(std::vector<Acceptor>& list);

@@ -114,7 +114,7 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows, int nrows,
   char alt;
   if (!hydrogen_conformer(t.prot, i, found, measured ? 3 : 2, alt)) return;
   if (alt != t.prot(i).alt) {
-    keep_coexisting(t, w.ix, alt, nacc);
+    keep_coexisting(t, alt, nacc);
     if (nacc < 1) return;
   }
 
