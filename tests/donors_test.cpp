@@ -494,30 +494,46 @@ INSTANTIATE_TEST_SUITE_P(RotatableRows, RotorDonor, ::testing::ValuesIn(cases_wh
 
 TEST(Conformers, AcceptorsOfAnotherConformerAreLeftOutBeforeTheNearestIsPutFirst) {
   // A serine whose CB stands at B, and four acceptors around its OG in input
-  // order: 3.0, 2.5 (at A), 2.8 and 2.9 A away. Without the one at A the pass
-  // of swaps brings the acceptor at 2.8 forward; the rows follow the list.
-  const DonorCase& c = kCases[11];
-  ASSERT_STREQ(c.res, "SER");
-  Tables t;
-  const Group g = add_group(t, c, 5, {0, 0, 0});
-  role_atom(t, c, g, Role::b).alt = 'B';
+  // order, the one at A among them: the rows follow the list that a pass over
+  // the other three alone would give, the nearest of them first. Leaving the
+  // one at A out of the list the pass of swaps made gives other orders.
   struct Acc {
-    double dist, turn;
+    double dist;
     char alt;
   };
-  const Acc accs[] = {{3.0, 0, ' '}, {2.5, 90, 'A'}, {2.8, 180, 'B'}, {2.9, -90, ' '}};
-  int nr = 1;
-  for (const Acc& a : accs) {
-    add(t.nucl, "OP1", " T ", 'B', nr++, g.d + a.dist * turn(g.u, a.turn));
-    t.nucl.atoms.back().alt = a.alt;
+  struct Case {
+    const char* what;
+    Acc accs[4];
+    std::vector<int> rows;  // the acceptors of the rows, in order
+  };
+  const Case cases[] = {
+      {"the swaps bring a later one forward",
+       {{3.0, ' '}, {2.5, 'A'}, {2.8, 'B'}, {2.9, ' '}},
+       {3, 1, 4}},
+      {"the first stays the nearest", {{2.8, ' '}, {2.9, ' '}, {3.0, 'B'}, {2.5, 'A'}}, {1, 2, 3}},
+  };
+  const DonorCase& c = kCases[11];
+  ASSERT_STREQ(c.res, "SER");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tables t;
+    const Group g = add_group(t, c, 5, {0, 0, 0});
+    role_atom(t, c, g, Role::b).alt = 'B';
+    int nr = 1;
+    for (const Acc& a : k.accs) {
+      // Each in a direction of its own, a quarter turn from the one before.
+      add(t.nucl, "OP1", " T ", 'B', nr, g.d + a.dist * turn(g.u, 90.0 * (nr - 1)));
+      t.nucl.atoms.back().alt = a.alt;
+      ++nr;
+    }
+    const PassResult r = run(t);
+    std::vector<int> acceptors;
+    for (const HbRow& row : r.t.parr) {
+      acceptors.push_back(row.acceptor);
+      EXPECT_EQ(row.alt, 'B');
+    }
+    EXPECT_EQ(acceptors, k.rows);
   }
-  const PassResult r = run(t);
-  std::vector<int> acceptors;
-  for (const HbRow& row : r.t.parr) {
-    acceptors.push_back(row.acceptor);
-    EXPECT_EQ(row.alt, 'B');
-  }
-  EXPECT_EQ(acceptors, (std::vector<int>{3, 1, 4}));
 }
 
 // ---------------------------------------------------------------------------
