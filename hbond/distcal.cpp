@@ -55,23 +55,16 @@ const NaDonor* na_donor(const Atom& a) {
   return nullptr;
 }
 
-// Carbons, the phosphorus and hydrogens are never listed.
+// Carbons, the phosphorus and hydrogens are never listed, and a hydrogen
+// never donates.
 bool nucleic_candidate(const Atom& a) {
-  return a.atm[0] != 'C' && a.atm != name3("P  ") && a.atm[0] != 'H';
+  return !is_hydrogen(a) && a.atm[0] != 'C' && a.atm != name3("P  ");
 }
 
 bool protein_acceptor(const Atom& a) {
-  if (a.col13 == 'H') return false;
+  if (is_hydrogen(a)) return false;
   return a.atm[0] == 'O' || a.atm[0] == 'S' || a.atm == name3("ND1") ||
          (a.atm == name3("NE2") && a.res == name3("HIS"));
-}
-
-float distance(const Atom& p, const Atom& a) {
-  const float dx = p.x - a.x;
-  const float dy = p.y - a.y;
-  const float dz = p.z - a.z;
-  const float sq = (dx * dx + dy * dy) + dz * dz;
-  return geometry::sqrtf(sq);
 }
 
 // Models every hydrogen of nucleic-acid donor `idon` toward protein atom
@@ -158,8 +151,6 @@ void distcal(Tables& t, SearchIndexes& ix, const int& iatom, int& nfound, std::o
       model_na_donor(t, iatom, hit.accatm, hit.accdst, *row, log);
       continue;
     }
-    // A four-character hydrogen name is stored without its 'H'.
-    if (a.col13 == 'H') continue;
     // Two atoms of conformers that exclude each other are never paired.
     if (coexist(p.alt, a.alt)) t.dna.push_back(hit);
   }

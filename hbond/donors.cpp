@@ -21,13 +21,13 @@ constexpr Name3 kBlank = name3("   ");
 DonorRow fixed_row(const char (&res)[4], const char (&atom)[4], const char (&a)[4],
                    const char (&b)[4], float blen, float bang, const char (&h)[5], float start,
                    int steps) {
-  return {name3(res), name3(atom), name3(a), name3(b), kBlank, 0,           kSideWindow,
-          blen,       bang,        name4(h), start,    steps,  Plane::fixed};
+  return {name3(res),  name3(atom), name3(a), name3(b), kBlank, 0,     0.0f,
+          kSideWindow, blen,        bang,     name4(h), start,  steps, Plane::fixed};
 }
 
 DonorRow rotor_row(const char (&res)[4], const char (&atom)[4], const char (&a)[4],
                    const char (&b)[4], float blen, float bang, const char (&h)[5]) {
-  return {name3(res), name3(atom), name3(a), name3(b), kBlank,       0,           kSideWindow,
+  return {name3(res), name3(atom), name3(a), name3(b), kBlank,       0,           0.0f, kSideWindow,
           blen,       bang,        name4(h), 0.0f,     kCircleSteps, Plane::rotor};
 }
 
@@ -52,15 +52,32 @@ const std::vector<DonorRow> kDonorTable = {
     rotor_row("CYS", "SG ", "CA ", "CB ", 1.325f, 95.0f, " HG1"),
     rotor_row("LYS", "NZ ", "CD ", "CE ", 1.0f, 120.0f, " HZ1"),
     // Arginine NE: planar trans to CZ across CD-NE.
-    {name3("ARG"), name3("NE "), name3("CG "), name3("CD "), name3("CZ "), 0, kSideWindow, 1.0f,
-     120.0f, name4(" HE "), -30.0f, kAmideSteps, Plane::measured},
+    {name3("ARG"), name3("NE "), name3("CG "), name3("CD "), name3("CZ "), 0, 0.0f, kSideWindow,
+     1.0f, 120.0f, name4(" HE "), -30.0f, kAmideSteps, Plane::measured},
 };
+
+// The carbonyl carbon of the residue numbered before is the backbone N's
+// bonded neighbour only this near (the usual chain-break distance); farther,
+// as after residues passed over for their insertion code, it belongs to
+// another residue.
+constexpr float kPeptideBondReach = 2.5f;
 
 // Backbone N of every residue but proline: planar in the peptide plane,
 // trans to the carbonyl carbon of the residue before.
-const DonorRow kBackbone = {kBlank, name3("N  "),    name3("C  "),   name3("CA "), name3("C  "),
-                            -1,     kBackboneWindow, 0.997f,         117.0f,       name4(" HN "),
-                            -30.0f, kAmideSteps,     Plane::measured};
+const DonorRow kBackbone = {kBlank,
+                            name3("N  "),
+                            name3("C  "),
+                            name3("CA "),
+                            name3("C  "),
+                            -1,
+                            kPeptideBondReach,
+                            kBackboneWindow,
+                            0.997f,
+                            117.0f,
+                            name4(" HN "),
+                            -30.0f,
+                            kAmideSteps,
+                            Plane::measured};
 
 // Side-chain oxygens that accept but do not donate.
 struct AcceptorOnly {
@@ -109,6 +126,9 @@ void donor_block(Tables& t, PassWork& w, int i, const DonorRow* rows, int nrows,
   const int ia = found[0], ib = found[1], iz = measured ? found[2] : 0;
   // A group without its reference atoms gets no hydrogen.
   if (ia == 0 || ib == 0 || (measured && iz == 0)) return;
+  // Nor one whose Z in another residue is not bonded to it: the chain breaks
+  // there.
+  if (g.zreach > 0.0f && !(distance(t.prot(i), t.prot(iz)) <= g.zreach)) return;
   // Nor does one whose references stand in two conformers. A hydrogen built
   // on one conformer's atoms stands in that conformer only.
   char alt;
@@ -167,8 +187,11 @@ void protein_pass(Tables& t, std::ostream& log) {
   // too, as acceptors of the nucleic-acid donors; with -PP those donors are
   // modelled toward the protein donor atoms only.
   const bool examine_acceptors = t.dst.ippflg == 0;
-  for (int i = 1; i <= t.prot.count(); ++i) {
+  // A long long counter, so that a set of the largest int size ends cleanly.
+  for (long long k = 1; k <= t.prot.count(); ++k) {
+    const int i = static_cast<int>(k);
     const Atom& a = t.prot(i);
+    if (is_hydrogen(a)) continue;  // its name, read from column 14, may be a donor's
     const auto first = std::find_if(table.begin(), table.end(), [&](const DonorRow& r) {
       return r.res == a.res && r.atom == a.atm;
     });

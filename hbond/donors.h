@@ -20,18 +20,19 @@ enum class Plane : unsigned char {
 // One modelled protein hydrogen. Consecutive rows of one residue and donor
 // atom form one donor group, scanned in row order on one neighbour search.
 struct DonorRow {
-  Name3 res;    // residue name of the donor ("   " for the backbone row)
-  Name3 atom;   // donor atom D
-  Name3 a;      // torsion end A: the hydrogen's torsion is A-B-D-H
-  Name3 b;      // B, bonded to D
-  Name3 z;      // measured rows: the atom closing the torsion Z-D-B-A
-  int zres;     // residue-number offset of Z (the backbone's C is in the residue before)
-  int window;   // reference atoms are sought within i-window .. i+window
-  float blen;   // D-H
-  float bang;   // B-D-H
-  Name4 h;      // name of the modelled hydrogen, as reported
-  float start;  // first torsion (measured rows: offset from the planar one)
-  int steps;    // scan steps of kScanStep degrees; the middle one is planar (not in rotors)
+  Name3 res;     // residue name of the donor ("   " for the backbone row)
+  Name3 atom;    // donor atom D
+  Name3 a;       // torsion end A: the hydrogen's torsion is A-B-D-H
+  Name3 b;       // B, bonded to D
+  Name3 z;       // measured rows: the atom closing the torsion Z-D-B-A
+  int zres;      // residue-number offset of Z (the backbone's C is in the residue before)
+  float zreach;  // Z of another residue must lie within this of D to be bonded; 0: not tested
+  int window;    // reference atoms are sought within i-window .. i+window
+  float blen;    // D-H
+  float bang;    // B-D-H
+  Name4 h;       // name of the modelled hydrogen, as reported
+  float start;   // first torsion (measured rows: offset from the planar one)
+  int steps;     // scan steps of kScanStep degrees; the middle one is planar (not in rotors)
   Plane plane;
 };
 

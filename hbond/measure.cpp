@@ -4,6 +4,14 @@
 
 namespace hbond {
 
+float distance(const Atom& p, const Atom& a) {
+  const float dx = p.x - a.x;
+  const float dy = p.y - a.y;
+  const float dz = p.z - a.z;
+  const float sq = (dx * dx + dy * dy) + dz * dz;
+  return geometry::sqrtf(sq);
+}
+
 void fixatm(const Tables& t, const int& ia, const int& ib, const int& ic, const float& ang,
             const float& tor, const float& dist, Point& xyz, const int& iset) {
   ScanPlacement(t, ia, ib, ic, ang, iset == 0 ? Set::protein : Set::nucleic).place(tor, dist, xyz);

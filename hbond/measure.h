@@ -35,6 +35,9 @@ inline bool better_step(float ang, float had, float best_ang) {
   return ang > best_ang && had >= kMinHDist;
 }
 
+// The distance of two atoms, in single precision through the guarded root.
+float distance(const Atom& p, const Atom& a);
+
 // Places `xyz` bonded to atom `ic` at `dist`, with angle ib-ic-H `ang` and
 // torsion ia-ib-ic-H `tor`; `iset` 0 takes the atoms from the protein set,
 // any other value from the nucleic-acid set.

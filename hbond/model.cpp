@@ -75,9 +75,8 @@ class Lines {
 };
 
 void write_set(const AtomSet& s, const ByDonor& rows, long long& natom, Lines& out) {
-  for (int i = 1; i <= s.count(); ++i) {
-    const Atom& a = s(i);
-    const auto k = static_cast<std::size_t>(i);
+  for (std::size_t k = 1; k <= s.atoms.size(); ++k) {
+    const Atom& a = s.atoms[k - 1];
     for (std::size_t n = rows.first[k - 1]; n < rows.first[k]; ++n) {
       const HbRow& r = *rows.order[n];
       char* p = put_chars(out.next(), "HETATM", 6);

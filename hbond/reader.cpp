@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,8 @@
 namespace hbond {
 
 namespace {
+
+constexpr int kMaxAtoms = INT_MAX;
 
 constexpr Name3 kAminoAcids[] = {name3("GLY"), name3("ALA"), name3("VAL"), name3("LEU"),
                                  name3("ILE"), name3("MET"), name3("PRO"), name3("PHE"),
@@ -65,22 +68,51 @@ Atom read_atom(std::string_view rec, int res_column) {
   return a;
 }
 
+// A heavy atom's name stands in columns 14-16, so column 13 holds a blank,
+// the first letter of a four-character hydrogen name ('H', 'D') or the digit
+// of an old-style one ("1HD2"). Anything else is a name begun a column early.
+bool name_starts_in_column_14(char c) {
+  return c == ' ' || c == 'H' || c == 'D' || (c >= '0' && c <= '9');
+}
+
+void note_unread_name(ReadNotes& notes, const Name3& name) {
+  ++notes.unread_names;
+  const auto key = static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) << 16 |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 8 |
+                   static_cast<unsigned char>(name[2]);
+  if (notes.seen.insert(key).second) notes.names.push_back(name);
+}
+
 }  // namespace
 
 bool take_record(std::string_view rec, Tables& t, char& chold) {
   // Only the first model of a multi-model file is read. A bare model around
   // a few HETATM lines before the atoms does not count as that model.
   if (std::memcmp(rec.data(), "ENDMDL", 6) == 0) return t.prot.count() == 0 && t.nucl.count() == 0;
-  if (std::memcmp(rec.data(), "ATOM", 4) != 0 || rec[26] != ' ') return true;
-  if (listed(kAminoAcids, rec.data() + 17)) {
-    t.prot.atoms.push_back(read_atom(rec, 18));
+  if (std::memcmp(rec.data(), "ATOM", 4) != 0) return true;
+  ReadNotes& notes = t.notes;
+  const bool amino = listed(kAminoAcids, rec.data() + 17);
+  if (!amino && !listed(kNucleotides, rec.data() + 18)) {
+    note_unread_name(notes, copy3(rec.data() + 17));
+    return true;
+  }
+  if (rec[26] != ' ') {
+    ++notes.insertion;
+    return true;
+  }
+  if (!name_starts_in_column_14(rec[12])) ++notes.col13;
+  AtomSet& set = amino ? t.prot : t.nucl;
+  // Atom indices are int; a set one short of overflowing them is full.
+  if (set.count() == kMaxAtoms)
+    throw FatalError("read: more than " + std::to_string(kMaxAtoms) + " atoms in the " +
+                     (amino ? "protein" : "nucleic-acid") + " set");
+  set.atoms.push_back(read_atom(rec, amino ? 18 : 19));
+  if (amino) {
     const char chn = t.prot.atoms.back().chn;
     if (chn != chold) {
       ++t.dst.nchain;
       chold = chn;
     }
-  } else if (listed(kNucleotides, rec.data() + 18)) {
-    t.nucl.atoms.push_back(read_atom(rec, 19));
   }
   return true;
 }
@@ -136,6 +168,39 @@ void read_coordinates(std::FILE* in, Tables& t) {
   // A last line without its line feed is a line like any other; nothing
   // after the last line feed is no line.
   if (len > 0) take();
+}
+
+std::vector<std::string> reading_warnings(const Tables& t, const std::string& file) {
+  const ReadNotes& n = t.notes;
+  const std::string in = " in " + escaped(file);
+  std::vector<std::string> lines;
+  if (n.unread_names > 0) {
+    std::string line = "warning: " + std::to_string(n.unread_names) +
+                       " ATOM records of unread residue names" + in + ":";
+    for (const Name3& name : n.names)
+      line += " \"" + escaped(std::string_view(name.data(), name.size())) + "\"";
+    lines.push_back(line);
+  }
+  if (n.insertion > 0)
+    lines.push_back("warning: " + std::to_string(n.insertion) +
+                    " ATOM records with an insertion code" + in + ", not read");
+  if (n.col13 > 0)
+    lines.push_back("warning: " + std::to_string(n.col13) + " atom names begin in column 13" + in +
+                    ", read from column 14");
+  const auto& prot = t.prot.atoms;
+  if (prot.empty() && t.nucl.count() == 0) {
+    lines.push_back("warning: no protein or nucleic-acid atom" + in);
+  } else if (t.nucl.count() == 0) {
+    // Every acceptor and every nucleic-acid donor lies in the nucleic acid,
+    // and with -PP every acceptor in another chain.
+    const bool one_chain = std::all_of(prot.begin(), prot.end(),
+                                       [&](const Atom& a) { return a.chn == prot.front().chn; });
+    if (t.dst.ippflg == 0)
+      lines.push_back("warning: no nucleic-acid atom" + in);
+    else if (one_chain)
+      lines.push_back("warning: no nucleic-acid atom and one chain identifier" + in);
+  }
+  return lines;
 }
 
 }  // namespace hbond

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables.h"
 
@@ -22,5 +24,14 @@ bool take_record(std::string_view rec, Tables& t, char& chold);
 // A read error throws FatalError("read: <reason>"), and so does a bad
 // number field.
 void read_coordinates(std::FILE* in, Tables& t);
+
+// The warnings of a finished reading of `file` (the input's name as given),
+// one line each without its line feed, in this order and each only when it
+// has something to tell: ATOM records of residue names neither set reads,
+// of a known residue with an insertion code, atom names begun in column 13,
+// and at most one of an empty structure, no nucleic acid, or in
+// protein-protein mode no nucleic acid and one protein chain. The run goes
+// on after them.
+std::vector<std::string> reading_warnings(const Tables& t, const std::string& file);
 
 }  // namespace hbond

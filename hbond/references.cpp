@@ -14,14 +14,16 @@ void find_references(const AtomSet& s, int donor, int window, const RefName* nam
                      int* found) {
   std::fill(found, found + n, 0);
   const Atom& d = s(donor);
-  const int lo = std::max(1, donor - window);
-  const int hi = std::min(s.count(), donor + window);
-  for (int j = lo; j <= hi; ++j) {
-    const Atom& a = s(j);
-    if (!same_conformer(d, a)) continue;
+  // In long long, so that a window near the largest index does not overflow.
+  const long long lo = std::max(1LL, static_cast<long long>(donor) - window);
+  const long long hi = std::min<long long>(s.count(), static_cast<long long>(donor) + window);
+  for (long long j = lo; j <= hi; ++j) {
+    const Atom& a = s(static_cast<int>(j));
+    // A hydrogen of the input places no hydrogen, whatever its name reads as.
+    if (is_hydrogen(a) || !same_conformer(d, a)) continue;
     // Each name is tested on its own, so the last match in the window wins.
     for (int k = 0; k < n; ++k)
-      if (a.atm == names[k].atm && a.nr == d.nr + names[k].dres) found[k] = j;
+      if (a.atm == names[k].atm && a.nr == d.nr + names[k].dres) found[k] = static_cast<int>(j);
   }
 }
 

@@ -18,8 +18,8 @@ class NeighbourIndex {
   template <class Keep>
   void build(const AtomSet& s, Keep keep, float reach, Search mode) {
     kept_.clear();
-    for (int i = 1; i <= s.count(); ++i)
-      if (keep(s(i))) kept_.push_back(i);
+    for (std::size_t k = 0; k < s.atoms.size(); ++k)
+      if (keep(s.atoms[k])) kept_.push_back(static_cast<int>(k + 1));
     make_grid(s, reach, mode);
   }
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace hbond {
@@ -25,6 +27,15 @@ struct Atom {
                      // the model file writes it back
   char alt = ' ';    // input column 17: the alternate location, blank when none
 };
+
+// A hydrogen (or deuterium) of the input: 'H' or 'D' in column 13 or 14. It
+// is kept and written back, but never donates, accepts, is examined or places
+// a hydrogen: a name such as "HN  " or "HOG " read from column 14 would pass
+// for a heavy atom's. No heavy atom of the residues read has 'H' or 'D' there.
+inline bool is_hydrogen(const Atom& a) {
+  auto hd = [](char c) { return c == 'H' || c == 'D'; };
+  return hd(a.col13) || hd(a.atm[0]);
+}
 
 // Atoms in input order, addressed by 1-based index.
 struct AtomSet {
@@ -65,6 +76,15 @@ struct HbRow {
   char alt = ' ';  // the hydrogen's conformer (alternate location), blank when none
 };
 
+// What the reader passed over or read doubtfully, for the run's warnings.
+struct ReadNotes {
+  long long unread_names = 0;  // ATOM records of residue names of neither set
+  std::vector<Name3> names;    // their residue names (columns 18-20), each once, in order
+  std::unordered_set<std::uint32_t> seen;  // the same names, to find one fast
+  long long insertion = 0;                 // ATOM records of a known residue with an insertion code
+  long long col13 = 0;                     // taken records whose atom name begins in column 13
+};
+
 // Which neighbour search distcal uses; both give identical results.
 enum class Search : unsigned char { plain, grid };
 
@@ -78,6 +98,7 @@ struct Tables {
   std::vector<HbRow> parp;    // planar protein-donor rows
   std::vector<HbRow> parb;    // non-planar protein-donor rows
   std::vector<HbRow> parr;    // rotatable-group rows
+  ReadNotes notes;
   Search search = Search::grid;
 
   const AtomSet& set(Set s) const { return s == Set::protein ? prot : nucl; }

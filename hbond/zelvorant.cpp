@@ -70,10 +70,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                      "input file: " + filenm + (e.about().empty() ? "" : ", ") + e.about());
   }
   in.reset();
-  // A file of another format, or of names the reader does not know, reads as
-  // an empty structure: say so, though the run is not wrong to go on.
-  if (t.prot.count() == 0 && t.nucl.count() == 0)
-    err << "warning: no protein or nucleic-acid atom in " << escaped(filenm) << '\n';
+  // What was passed over or cannot give a bond is told, though the run is
+  // not wrong to go on: a partial or empty result must not pass unnoticed.
+  for (const std::string& line : reading_warnings(t, filenm)) err << line << '\n';
 
   protein_pass(t, out);
   write_report(t, report.stream(), out);

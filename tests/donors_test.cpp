@@ -1118,7 +1118,8 @@ TEST(Degenerate, NoInputMakesThePassMisbehave) {
     const char* names[6] = {"CB ", "CG ", "ND2", "N  ", "CA ", "C  "};
     const char* res[6] = {"ASN", "ASN", "ASN", "ALA", "ALA", "ALA"};
     for (int j = 0; j < 6; ++j) add(t.prot, names[j], res[j], 'A', j < 3 ? 1 : 2, k.prot[j]);
-    add(t.prot, "C  ", "GLY", 'A', 1, k.prot[2] + V{0.5, 0.5, 0});  // C before the N
+    // The C before the N, bonded to it.
+    add(t.prot, "C  ", "GLY", 'A', 1, k.prot[3] + V{-1.1, 0.5, 0});
     add(t.nucl, "O4 ", " T ", 'B', 1, k.acc);
     add(t.nucl, "N3 ", " T ", 'B', 1, k.acc + V{0.8, -0.8, 0});
     const PassResult r = run(t);

@@ -126,8 +126,7 @@ void check_run(const std::string& pdb, const std::string& mode) {
   ASSERT_EQ(r.status, 0);
   const TakenInput in = taken_input(input_text);
   const std::size_t natp = in.prot.size(), natn = in.nucl.size();
-  EXPECT_EQ(r.err,
-            natp + natn == 0 ? "warning: no protein or nucleic-acid atom in " + name + "\n" : "");
+  EXPECT_EQ(r.err, expected_warnings(in, name, !mode.empty()));
 
   // Standard output: parameter line, any acosf messages, five counts, chains.
   const std::vector<std::string> out = split_lines(r.out);

@@ -131,13 +131,14 @@ const std::vector<std::string> kModel = {
 
 // A run that reaches its normal end with no bond accepted, on input
 // `filenm` whose outputs are `base`_HB.out and `base`_HB.pdb below `dir`.
+// Standard error holds `warning`, or when no atom was taken (the model file
+// empty) the warning that says so.
 void expect_normal_run(const RunResult& r, const std::string& dir, const std::string& filenm,
                        const std::string& base, const std::vector<std::string>& model, int nchain,
-                       const std::string& hb_field = " 3.00") {
+                       const std::string& hb_field = " 3.00", const std::string& warning = "") {
   EXPECT_EQ(r.status, 0);
-  // A run that took no atom says so; the model file is then empty.
-  EXPECT_EQ(r.err,
-            model.empty() ? "warning: no protein or nucleic-acid atom in " + filenm + "\n" : "");
+  EXPECT_EQ(r.err, model.empty() ? "warning: no protein or nucleic-acid atom in " + filenm + "\n"
+                                 : warning);
   std::vector<std::string> out = {params(filenm, hb_field)};
   out.insert(out.end(), kZeroCounts.begin(), kZeroCounts.end());
   out.push_back(" No of chains present in the file " + std::to_string(nchain));
@@ -503,7 +504,8 @@ TEST(RunOutputs, SecondRunReplacesTheFirst) {
   write_file(dir.file("x.pdb"), joined({kAtoms[2]}));
   const RunResult r = run_program(dir.path(), {"x.pdb"});
   expect_normal_run(r, dir.path(), "x.pdb", "x",
-                    {"ATOM      1  CA  LEU B   3      21.000  -2.500   3.000"}, 1);
+                    {"ATOM      1  CA  LEU B   3      21.000  -2.500   3.000"}, 1, " 3.00",
+                    "warning: no nucleic-acid atom in x.pdb\n");
 }
 
 TEST(RunOutputs, InputGivenTwice) {
@@ -648,6 +650,7 @@ TEST(RunInputs, EveryInputEndsNormally) {
     std::string bytes;
     std::vector<std::string> model;
     int nchain;
+    std::string warning = "";
   };
   std::string junk;
   unsigned state = 2024;
@@ -696,7 +699,8 @@ TEST(RunInputs, EveryInputEndsNormally) {
        joined({nul_name, kAtoms[1]}),
        {std::string("ATOM      1  C") + '\0' + "  GLY A   1       1.000   2.000   3.000",
         kModel[1]},
-       1},
+       1,
+       "warning: no nucleic-acid atom in x.pdb\n"},
       {"extreme coordinates",
        extreme,
        {"ATOM      1  CA  GLY A   1    ********   2.000   3.000",
@@ -714,7 +718,7 @@ TEST(RunInputs, EveryInputEndsNormally) {
     TempDir dir;
     write_file(dir.file("x.pdb"), c.bytes);
     expect_normal_run(run_program(dir.path(), {"x.pdb"}), dir.path(), "x.pdb", "x", c.model,
-                      c.nchain);
+                      c.nchain, " 3.00", c.warning);
   }
 }
 
@@ -812,7 +816,9 @@ TEST(RunInputs, RealFileWithCarriageReturns) {
   const RunResult ra = run_program(a.path(), {"1kx5.pdb"});
   const RunResult rb = run_program(b.path(), {"1kx5.pdb"});
   EXPECT_EQ(ra.status, 0);
-  EXPECT_EQ(ra.err, "");
+  // Its left-justified DNA names are not read, and the run says so.
+  EXPECT_EQ(ra.err, expected_warnings(taken_input(lf), "1kx5.pdb", false));
+  EXPECT_EQ(ra.err, rb.err);
   EXPECT_EQ(ra.out, rb.out);
   // Eight protein chains A-H; the left-justified DNA names are not read.
   EXPECT_NE(ra.out.find(" No of chains present in the file 8\n"), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -238,6 +239,49 @@ inline TakenInput taken_input(std::string_view text) {
     }
   }
   return in;
+}
+
+// The warnings a run on `in`, named `name` (no control characters), writes on
+// standard error, each line with its line feed; `pp` for -PP.
+inline std::string expected_warnings(const TakenInput& in, const std::string& name, bool pp) {
+  long long unread = 0, insertion = 0, col13 = 0;
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < in.endmdl; ++k) {
+    const std::string& r = in.records[k];
+    if (r.compare(0, 4, "ATOM") != 0) continue;
+    const std::string_view v(r);
+    if (!one_of(kAminoAcids, v.substr(17, 3)) && !one_of(kNucleotides, v.substr(18, 3))) {
+      ++unread;
+      if (std::find(names.begin(), names.end(), r.substr(17, 3)) == names.end())
+        names.push_back(r.substr(17, 3));
+    } else if (r[26] != ' ') {
+      ++insertion;
+    } else if (std::string_view(" HD0123456789").find(r[12]) == std::string_view::npos) {
+      ++col13;
+    }
+  }
+  std::string w;
+  const std::string at = " in " + name;
+  if (unread > 0) {
+    w += "warning: " + std::to_string(unread) + " ATOM records of unread residue names" + at + ":";
+    for (const std::string& n : names) w += " \"" + n + "\"";
+    w += "\n";
+  }
+  if (insertion > 0)
+    w += "warning: " + std::to_string(insertion) + " ATOM records with an insertion code" + at +
+         ", not read\n";
+  if (col13 > 0)
+    w += "warning: " + std::to_string(col13) + " atom names begin in column 13" + at +
+         ", read from column 14\n";
+  bool one_chain = true;
+  for (const TakenAtom& a : in.prot) one_chain = one_chain && a.chn == in.prot.front().chn;
+  if (in.prot.empty() && in.nucl.empty())
+    w += "warning: no protein or nucleic-acid atom" + at + "\n";
+  else if (in.nucl.empty() && !pp)
+    w += "warning: no nucleic-acid atom" + at + "\n";
+  else if (in.nucl.empty() && one_chain)
+    w += "warning: no nucleic-acid atom and one chain identifier" + at + "\n";
+  return w;
 }
 
 }  // namespace testing_support
