@@ -969,6 +969,131 @@ TEST(MissingReference, AChainContinuingTheNumberingGetsNoHnFromThePreviousChain)
 }
 
 // ---------------------------------------------------------------------------
+// Hydrogens of the input.
+
+// Every row of the five tables, as text.
+std::string all_rows(const Tables& t) {
+  std::string text;
+  for (const auto* rows : {&t.parp, &t.parb, &t.parr, &t.na_pl, &t.na_np}) {
+    for (const HbRow& row : *rows) text += testing_support::row_text(row) + "\n";
+    text += "--\n";
+  }
+  return text;
+}
+
+TEST(InputHydrogens, TakeNoPartWhateverTheirNamesReadAs) {
+  // Three scenes, 20 A apart, each filing rows: a serine and a backbone N
+  // donating to nucleic-acid oxygens, and a guanine donating to a glycine O.
+  // An atom is added at the end of one set under a name that reads as a
+  // donor's, an acceptor's or a reference atom's: as a hydrogen ('H' or 'D'
+  // in column 13 or 14) it changes no row; as the heavy atom its name reads
+  // as, it does.
+  Tables base;
+  const Group s = add_group(base, kCases[11], 1, {0, 0, 0});
+  add(base.nucl, "O4 ", " T ", 'C', 1, s.d + 2.9 * s.u);
+  const Group n = add_group(base, kCases[17], 5, {20, 0, 0});
+  add(base.nucl, "O2 ", " T ", 'C', 1, n.d + 2.9 * n.u);
+  add(base.prot, "O  ", "GLY", 'A', 9, {40, 0, 0});
+  add_guanine_facing(base, {40, 0, 0});
+  const V n2 = point_of(base.nucl(4)), n3 = point_of(base.nucl(5));
+  ASSERT_EQ(name(base.nucl(4).atm), "N2 ");
+  const V on_cone = s.d + 2.9 * turn(s.u, 120);  // another acceptor the serine reaches
+
+  struct Case {
+    const char* what;
+    int ippflg;
+    bool nucleic;       // the added atom's set
+    const char* atm;    // as read, columns 14-16
+    const char* heavy;  // the heavy atom's name
+    const char* res;
+    char chain;
+    int nr;
+    char col13;  // the hydrogen's column 13
+    V at;
+  };
+  const V up{0, 0, 0.05};
+  const std::vector<Case> cases = {
+      {"HN  : a backbone N", 0, false, "N  ", "N  ", "ALA", 'A', 5, 'H', n.d + up},
+      {"HOG : a serine OG", 0, false, "OG ", "OG ", "SER", 'A', 1, 'H', s.d + up},
+      {"DOG : an acceptor of another chain, with -PP", 1, false, "OG ", "OG ", "SER", 'B', 1, 'D',
+       on_cone},
+      {"HN1 : a guanine donor", 0, true, "N1 ", "N1 ", "DG ", 'B', 1, 'H', n2 + up},
+      {"HN3 : a guanine reference atom", 0, true, "N3 ", "N3 ", "DG ", 'B', 1, 'H',
+       n3 + V{0, 0, 0.5}},
+      {" D41: a nucleic-acid acceptor", 0, true, "D41", "O41", " C ", 'C', 1, ' ', on_cone},
+      {"D5'': a nucleic-acid acceptor", 0, true, "5''", "5''", " C ", 'C', 1, 'D', on_cone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tables scene = base;
+    scene.dst.ippflg = c.ippflg;
+    const std::string want = all_rows(run(scene).t);
+    for (const bool hydrogen : {true, false}) {
+      SCOPED_TRACE(hydrogen ? "as a hydrogen" : "as a heavy atom");
+      Tables t = scene;
+      hbond::AtomSet& set = c.nucleic ? t.nucl : t.prot;
+      add(set, hydrogen ? c.atm : c.heavy, c.res, c.chain, c.nr, c.at, hydrogen ? c.col13 : ' ');
+      ASSERT_EQ(hbond::is_hydrogen(set.atoms.back()), hydrogen);
+      const std::string got = all_rows(run(t).t);
+      if (hydrogen) {
+        EXPECT_EQ(got, want);
+      } else {
+        EXPECT_NE(got, want);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The backbone N and the carbon before it.
+
+TEST(PeptideBond, TheBackboneNTakesTheCarbonBeforeItOnlyWithinBondingReach) {
+  // C(-1) in the plane of N, CA and C's projection, at several distances:
+  // the measured torsion is the same at every one, and the N gets its
+  // hydrogen up to 2.5 A included. The nucleic-acid donors near the N are
+  // modelled toward it whatever the distance.
+  struct Case {
+    const char* what;
+    V z;  // C(-1), the N at the origin
+    bool hydrogen;
+  };
+  const V dir = polar(57.0);
+  const float beyond = std::nextafter(2.0f, 3.0f);
+  const std::vector<Case> cases = {
+      {"1.33 A", 1.33 * dir, true},
+      {"2.4 A", 2.4 * dir, true},
+      {"2.6 A", 2.6 * dir, false},
+      {"exactly 2.5 A", {1.5, 2.0, 0}, true},
+      {"the next float beyond 2.5 A", {1.5, beyond, 0}, false},
+  };
+  float bonded_tor = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tables t;
+    const Group g = add_group(t, kCases[17], 5, {0, 0, 0}, Role::z);
+    add(t.prot, "C  ", "GLY", 'A', 4, c.z);
+    add(t.nucl, "O2 ", " T ", 'C', 1, g.d + 2.9 * g.u);
+    add_guanine_facing(t, g.d);
+    const float d = hbond::distance(t.prot(g.donor), t.prot(t.prot.count()));
+    EXPECT_EQ(d <= 2.5f, c.hydrogen) << d;
+    const PassResult r = run(t);
+    // The rows toward the oxygen (the guanine's N3 may accept too).
+    std::vector<HbRow> rows;
+    for (const auto* table : {&r.t.parp, &r.t.parb})
+      for (const HbRow& row : *table)
+        if (row.accset == Set::nucleic && row.acceptor == 1) rows.push_back(row);
+    ASSERT_EQ(rows.size(), c.hydrogen ? 2u : 0u);
+    EXPECT_EQ(rows_of(r.t, g.donor), c.hydrogen ? r.t.parp.size() + r.t.parb.size() : 0u);
+    if (c.hydrogen) {
+      if (bonded_tor == 0.0f) bonded_tor = rows[0].tor;
+      EXPECT_NEAR(rows[0].tor, bonded_tor, 1e-3);
+    }
+    ASSERT_EQ(r.t.na_pl.size(), 1u);
+    EXPECT_EQ(r.t.na_pl[0].acceptor, g.donor);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Acceptance bounds and stale best values.
 
 TEST(Bounds, DistanceBoundsAcceptedAngleBoundRejected) {
@@ -1246,6 +1371,59 @@ TEST(WholeRun, ArginineFacingGuanineThroughTheProgram) {
         << bonds[k];
     EXPECT_NE(bonds[k].find(first ? "O6  DG" : "N7  DG"), std::string::npos) << bonds[k];
     EXPECT_NE(bonds[k].find("180.0"), std::string::npos) << bonds[k];
+  }
+}
+
+TEST(WholeRun, AResidueAfterOnePassedOverForItsInsertionCodeGetsNoBackboneHydrogen) {
+  // ALA 53's N faces a thymine oxygen; its C(-1) is bonded to it. Numbered
+  // 52A, the residue of that carbon is passed over, and the C of 52 before
+  // it, 3.8 A away, is no peptide-bond partner: no HN. Numbered 52, with the
+  // earlier residue as 51, the same atoms give the bond.
+  Tables t;
+  const Group g = add_group(t, kCases[17], 53, {0, 0, 0});  // C of 52, then N, CA, C of 53
+  add(t.nucl, "O2 ", " T ", 'C', 1, g.d + 2.9 * g.u);
+  const V bonded = point_of(t.prot(1));
+  const V far = bonded + 2.5 * polar(60.0);
+  ASSERT_GT(len(far - g.d), 3.6);
+  std::string body;
+  for (int k = 2; k <= t.prot.count(); ++k) {
+    const hbond::Atom& a = t.prot(k);
+    body += testing_support::atom_line(k + 1, " " + name(a.atm), name(a.res), 'A', a.nr, a.x, a.y,
+                                       a.z) +
+            "\n";
+  }
+  body +=
+      testing_support::atom_line(9, " O2 ", "  T", 'C', 1, t.nucl(1).x, t.nucl(1).y, t.nucl(1).z) +
+      "\n";
+  struct Case {
+    const char* what;
+    int earlier, carbon;
+    char code;
+    const char* planar;
+  };
+  const std::vector<Case> cases = {{"52, 52A, 53", 52, 52, 'A', "0"},
+                                   {"51, 52, 53", 51, 52, ' ', "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string carbon =
+        testing_support::atom_line(2, " C  ", "SER", 'A', c.carbon, bonded.x, bonded.y, bonded.z);
+    carbon[26] = c.code;
+    const std::string text =
+        testing_support::atom_line(1, " C  ", "GLY", 'A', c.earlier, far.x, far.y, far.z) + "\n" +
+        carbon + "\n" + body;
+    testing_support::TempDir dir;
+    testing_support::write_file(dir.file("ins.pdb"), text);
+    const testing_support::RunResult r = testing_support::run_program(dir.path(), {"ins.pdb"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.code == ' ' ? ""
+                                   : "warning: 1 ATOM records with an insertion code in ins.pdb, "
+                                     "not read\n");
+    const std::vector<std::string> counts = count_lines(r.out);
+    ASSERT_EQ(counts.size(), 5u);
+    EXPECT_EQ(counts[0],
+              std::string(" No of HB with planar amino groups of protein is ") + c.planar);
+    EXPECT_EQ(counts[2],
+              std::string(" No of HB with nonplanar amino groups of protein is ") + c.planar);
   }
 }
 

@@ -400,6 +400,82 @@ TEST(Reader, ChainCount) {
   }
 }
 
+// ---------------------------------------------------------------- warnings
+
+TEST(Reader, WarningsSayWhatWasPassedOverOrCannotGiveABond) {
+  const std::string ca = gly(1, 'A'), ca_b = gly(2, 'B');
+  const std::string dna = atom_line(3, " P  ", " DA", 'C', 1, 0, 0, 0);
+  auto res = [&](const std::string& name) { return put(ca, 18, name); };
+  const std::string w = "warning: ";
+  struct Case {
+    std::string what;
+    std::vector<std::string> lines;
+    int ippflg;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"a clean protein-nucleic acid file", {ca, dna}, 0, {}},
+      {"and in -PP mode", {ca, dna}, 1, {}},
+      {"unread residue names, each once in order of first appearance",
+       {ca, res("HID"), res("CYX"), res("HID"), put(dna, 18, "DT "), res("phe"), dna},
+       0,
+       {w + "5 ATOM records of unread residue names in x.pdb: \"HID\" \"CYX\" \"DT \" \"phe\""}},
+      {"blanks kept, whatever column 27 holds",
+       {ca, put(res("  "), 27, "A"), res("   "), dna},
+       0,
+       {w + "2 ATOM records of unread residue names in x.pdb: \"  Y\" \"   \""}},
+      {"HETATM records and records after the first model are not counted",
+       {ca, put(res("HOH"), 1, "HETATM"), dna, "ENDMDL", res("HID"), put(ca, 27, "A")},
+       0,
+       {}},
+      {"insertion codes of known residues",
+       {ca, put(ca, 27, "A"), put(dna, 27, "B"), put(ca, 27, " "), dna},
+       0,
+       {w + "2 ATOM records with an insertion code in x.pdb, not read"}},
+      {"names from column 13, counted among the records taken",
+       {put(ca, 13, "N   "), put(ca, 13, "CA  "), put(ca, 13, "HD21"), put(ca, 13, "1HD2"),
+        put(dna, 13, "D5''"), put(dna, 13, "OP1 "), put(res("HID"), 13, "CA  "),
+        put(put(ca, 13, "CA  "), 27, "A")},
+       0,
+       {w + "1 ATOM records of unread residue names in x.pdb: \"HID\"",
+        w + "1 ATOM records with an insertion code in x.pdb, not read",
+        w + "3 atom names begin in column 13 in x.pdb, read from column 14"}},
+      {"no atom taken",
+       {res("HID"), put(ca, 1, "HETATM")},
+       0,
+       {w + "1 ATOM records of unread residue names in x.pdb: \"HID\"",
+        w + "no protein or nucleic-acid atom in x.pdb"}},
+      {"no atom taken, -PP", {}, 1, {w + "no protein or nucleic-acid atom in x.pdb"}},
+      {"protein only", {ca, ca_b}, 0, {w + "no nucleic-acid atom in x.pdb"}},
+      {"protein of one chain, -PP",
+       {ca, gly(2, 'A')},
+       1,
+       {w + "no nucleic-acid atom and one chain identifier in x.pdb"}},
+      {"protein of one blank chain, -PP",
+       {gly(1, ' '), gly(2, ' ')},
+       1,
+       {w + "no nucleic-acid atom and one chain identifier in x.pdb"}},
+      {"protein of two chains, -PP", {ca, ca_b}, 1, {}},
+      {"a blank chain and chain A, -PP", {gly(1, ' '), ca}, 1, {}},
+      {"nucleic acid only", {dna}, 0, {}},
+      {"nucleic acid only, -PP", {dna}, 1, {}},
+      {"one protein chain and nucleic acid, -PP", {ca, dna}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (const std::string& l : c.lines) text += l + "\n";
+    Tables t = read_bytes(text);
+    t.dst.ippflg = c.ippflg;
+    EXPECT_EQ(hbond::reading_warnings(t, "x.pdb"), c.warnings);
+  }
+  // Control characters of the file and residue names are shown escaped.
+  Tables t = read_bytes(res("\tA\x7f") + "\n" + dna + "\n");
+  EXPECT_EQ(hbond::reading_warnings(t, "a\nb.pdb"),
+            std::vector<std::string>{
+                w + "1 ATOM records of unread residue names in a\\x0ab.pdb: \"\\x09A\\x7f\""});
+}
+
 // ---------------------------------------------------------- number fields
 
 TEST(Reader, BadNumberFieldOfATakenLineIsFatal) {

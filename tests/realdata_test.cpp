@@ -274,6 +274,42 @@ void check_run(const std::string& pdb, const std::string& mode) {
   EXPECT_TRUE(modelled_nucleic == reported_nucleic);
 }
 
+// Backbone hydrogens written "HN  " from column 13, as programs that write
+// minimised or simulated models do, take no part: the run is the one on the
+// file as deposited, but for those names in the model file.
+TEST(RealStructures, HydrogensNamedFromColumnThirteenChangeNoBond) {
+  const std::string shared = shared_data_dir();
+  if (shared.empty()) GTEST_SKIP() << "shared data folder absent";
+  const std::string input = read_file(shared + "/pdb/6g99.pdb");
+  std::string renamed;
+  std::size_t changed = 0;
+  for (std::string line : split_lines(input)) {
+    if (line.compare(0, 4, "ATOM") == 0 && line.compare(12, 4, " H  ") == 0) {
+      line.replace(12, 4, "HN  ");
+      ++changed;
+    }
+    renamed += line + "\n";
+  }
+  ASSERT_EQ(changed, 700u);  // 35 in each of its 20 models
+  TempDir plain, variant;
+  write_file(plain.file("6g99.pdb"), input);
+  write_file(variant.file("6g99.pdb"), renamed);
+  const RunResult a = run_program(plain.path(), {"6g99.pdb"});
+  const RunResult b = run_program(variant.path(), {"6g99.pdb"});
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(b.status, 0);
+  EXPECT_EQ(b.out, a.out);
+  EXPECT_EQ(b.err, a.err);
+  EXPECT_EQ(masked_report(read_file(variant.file("6g99_HB.out"))),
+            masked_report(read_file(plain.file("6g99_HB.out"))));
+  std::string model;
+  for (std::string line : split_lines(read_file(variant.file("6g99_HB.pdb")))) {
+    if (line.compare(12, 4, "HN  ") == 0) line.replace(12, 4, " H  ");
+    model += line + "\n";
+  }
+  EXPECT_EQ(model, read_file(plain.file("6g99_HB.pdb")));
+}
+
 std::vector<std::string> real_structures(const std::string& shared) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(shared + "/pdb"))

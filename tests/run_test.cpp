@@ -2,13 +2,16 @@
 // ends, what it leaves on standard output, standard error and disk, and the
 // bad inputs a user meets.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -625,6 +628,112 @@ TEST(RunEnds, StandardOutputLostLaterStillCompletesBothFiles) {
   ASSERT_EQ(report.size(), 5u + 23u);
   EXPECT_EQ(std::vector<std::string>(report.begin() + 5, report.end()), empty_sections());
   EXPECT_EQ(read_file(dir.file("x_HB.pdb")), joined(kModel));
+}
+
+// The program on `args` in `dir`, as a shell would start it: SIGPIPE and
+// SIGXFSZ at their default action (which kills), whatever this process does
+// with them, and at most `fsize` bytes per file when that is not 0. Standard
+// error goes to `dir`/err. Standard output goes to /dev/null, or with
+// `first_line` to a pipe read up to the end of its first line and then
+// closed, as `| head -n 1` does; that line is returned there.
+struct Spawned {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string first_line;
+};
+Spawned spawn(const std::string& dir, const std::vector<std::string>& args, bool first_line,
+              rlim_t fsize = 0) {
+  std::vector<std::string> words = {ZELVORANT_EXE};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string err = dir + "/err";
+  int fds[2] = {-1, -1};
+  if (first_line && pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
+    if (fsize != 0) {
+      const rlimit lim{fsize, fsize};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
+    }
+    const int out = first_line ? fds[1] : open("/dev/null", O_WRONLY);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || e < 0 || dup2(out, 1) < 0 || dup2(e, 2) < 0 || chdir(dir.c_str()) != 0)
+      _exit(126);
+    if (first_line) close(fds[0]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Spawned r;
+  if (first_line) {
+    close(fds[1]);
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') r.first_line += c;
+    close(fds[0]);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+  return r;
+}
+
+TEST(RunEnds, ABrokenPipeOrTheFileSizeLimitIsAWriteError) {
+  // Forty serines facing an oxygen at infinity, with -NH infinite: each of
+  // their 181 scan steps writes the arc-cosine message, over 200 kB of
+  // standard output, far beyond what a pipe holds. A water written as ATOM
+  // gives a warning, which comes before the diagnostic.
+  std::string text = atom_line(1, " O  ", "HOH", 'W', 1, 0, 0, 0) + "\n";
+  for (int r = 0; r < 40; ++r) {
+    const double x = 10.0 * r;
+    text += atom_line(4 * r + 2, " N  ", "SER", 'A', r + 1, x, 0, 0) + "\n" +
+            atom_line(4 * r + 3, " CA ", "SER", 'A', r + 1, x + 1.5, 0, 0) + "\n" +
+            atom_line(4 * r + 4, " CB ", "SER", 'A', r + 1, x + 2.0, 1.4, 0) + "\n" +
+            atom_line(4 * r + 5, " OG ", "SER", 'A', r + 1, x + 3.4, 1.5, 0) + "\n";
+  }
+  text += atom_line(200, " O4 ", "  U", 'B', 1, 0, 0, 0).replace(30, 8, "  1.0E99") + "\n";
+  const std::vector<std::string> args = {"-NH", "1e40", "x.pdb"};
+  const std::string warning = "warning: 1 ATOM records of unread residue names in x.pdb: \"HOH\"\n";
+
+  // The outputs of the run undisturbed.
+  TempDir whole;
+  write_file(whole.file("x.pdb"), text);
+  const RunResult full = run_program(whole.path(), args);
+  ASSERT_EQ(full.status, 0);
+  ASSERT_EQ(full.err, warning);
+  ASSERT_GT(full.out.size(), 200000u);
+  const std::string report = masked_report(read_file(whole.file("x_HB.out")));
+  const std::string model = read_file(whole.file("x_HB.pdb"));
+  constexpr rlim_t kLimit = 4096;
+  ASSERT_LT(read_file(whole.file("x_HB.out")).size(), kLimit);
+  ASSERT_GT(model.size(), kLimit);
+
+  {
+    SCOPED_TRACE("a reader that takes one line and goes");
+    TempDir dir;
+    write_file(dir.file("x.pdb"), text);
+    const Spawned r = spawn(dir.path(), args, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.first_line, split_lines(full.out)[0]);
+    EXPECT_EQ(read_file(dir.file("err")), warning + "write: Broken pipe\n  standard output\n");
+    // Both files complete.
+    EXPECT_EQ(masked_report(read_file(dir.file("x_HB.out"))), report);
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), model);
+  }
+  {
+    SCOPED_TRACE("a file-size limit the model file passes");
+    TempDir dir;
+    write_file(dir.file("x.pdb"), text);
+    const Spawned r = spawn(dir.path(), args, false, kLimit);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(dir.file("err")),
+              warning + "write: File too large\n  output file: x_HB.pdb\n");
+    // The report complete, the model file cut at the limit.
+    EXPECT_EQ(masked_report(read_file(dir.file("x_HB.out"))), report);
+    EXPECT_EQ(read_file(dir.file("x_HB.pdb")), model.substr(0, kLimit));
+  }
 }
 
 TEST(RunEnds, ReadErrorIsFatal) {
