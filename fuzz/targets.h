@@ -451,10 +451,9 @@ inline std::string run_input(const std::uint8_t* data, std::size_t size, const s
         std::count(r.err.begin(), r.err.end(), '\n') != 2)
       return what + ": status 1 with standard error " + show(r.err);
   } else if (r.status != 0 ||
-             r.err != (r.model.empty()
-                           ? "warning: no protein or nucleic-acid atom in " + path + "\n"
-                           : "")) {
-    // Only a run that took no atom says anything there.
+             r.err != testing_support::expected_warnings(testing_support::taken_input(input), path,
+                                                         (opt & 1) != 0)) {
+    // A run that ends normally says only what it could not read.
     return what + ": status " + std::to_string(r.status) + " with standard error " + show(r.err);
   }
 

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "hbond/fatal.h"
 #include "hbond/tables.h"
 #include "hbond/zelvorant.h"
 
@@ -241,8 +242,8 @@ inline TakenInput taken_input(std::string_view text) {
   return in;
 }
 
-// The warnings a run on `in`, named `name` (no control characters), writes on
-// standard error, each line with its line feed; `pp` for -PP.
+// The warnings a run on `in`, named `name`, writes on standard error, each
+// line with its line feed; `pp` for -PP.
 inline std::string expected_warnings(const TakenInput& in, const std::string& name, bool pp) {
   long long unread = 0, insertion = 0, col13 = 0;
   std::vector<std::string> names;
@@ -261,10 +262,10 @@ inline std::string expected_warnings(const TakenInput& in, const std::string& na
     }
   }
   std::string w;
-  const std::string at = " in " + name;
+  const std::string at = " in " + hbond::escaped(name);
   if (unread > 0) {
     w += "warning: " + std::to_string(unread) + " ATOM records of unread residue names" + at + ":";
-    for (const std::string& n : names) w += " \"" + n + "\"";
+    for (const std::string& n : names) w += " \"" + hbond::escaped(n) + "\"";
     w += "\n";
   }
   if (insertion > 0)
