@@ -135,7 +135,8 @@ void read_coordinates(std::FILE* in, Tables& t) {
     try {
       return take_record(record(), t, chold);
     } catch (const FatalError& e) {
-      throw FatalError(e.what(), "line " + std::to_string(line) + ", " + e.about());
+      const std::string at = "line " + std::to_string(line);
+      throw FatalError(e.what(), e.about().empty() ? at : at + ", " + e.about());
     }
   };
   static constexpr std::size_t kChunk = 1 << 16;
