@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,7 +33,7 @@ namespace {
 
 const std::string kGolden = std::string(ZELVORANT_SOURCE_DIR) + "/tests/golden/";
 
-// The case folders of tests/golden/.
+// The case folders of tests/golden/; GoldenCases checks the list against them.
 const std::vector<std::string> kGoldenCases = {"1a1f", "1a1f-PP"};
 
 // Lines as separated by '\n', so that a missing final line feed is an empty
@@ -155,3 +156,18 @@ INSTANTIATE_TEST_SUITE_P(Sample, Golden, testing::ValuesIn(kGoldenCases),
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// Every subdirectory of tests/golden/ is a case that regenerate writes again
+// (its glob skips hidden ones, and so does this); the list above must name
+// each of them and no other, or a case would go unchecked or be missing.
+TEST(GoldenCases, ListNamesEveryCaseFolder) {
+  std::vector<std::string> folders;
+  for (const auto& e : std::filesystem::directory_iterator(kGolden)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_directory() && name[0] != '.') folders.push_back(name);
+  }
+  std::sort(folders.begin(), folders.end());
+  std::vector<std::string> listed = kGoldenCases;
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(folders, listed);
+}
