@@ -1,9 +1,11 @@
 #include "records.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "hbond/donors.h"
 #include "hbond/files.h"

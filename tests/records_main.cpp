@@ -5,6 +5,7 @@
 // tests/golden/regenerate calls it beside each run of the program.
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
