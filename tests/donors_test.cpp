@@ -536,6 +536,57 @@ TEST(Conformers, AcceptorsOfAnotherConformerAreLeftOutBeforeTheNearestIsPutFirst
   }
 }
 
+TEST(Conformers, InProteinProteinModeTheOtherChainsAcceptorsComeBackAfterTheNucleicAcidOnes) {
+  // -PP: a serine of chain A whose CB stands at B, with acceptors of a
+  // nucleic acid and of chain C around its OG; the nearest, of chain C, stands
+  // at A and is left out. The rows follow the list distcal would have entered
+  // without it: nucleic-acid atoms, then protein atoms, each set by index, the
+  // nearest then put first. Restoring protein atoms first, by distance, by
+  // index across both sets, or dropping it from the list distcal's swaps made
+  // each gives another order of rows.
+  struct Acc {
+    Set set;
+    int index;
+    double dist;
+    char alt;
+  };
+  const Acc accs[] = {
+      {Set::nucleic, 3, 3.0, ' '}, {Set::nucleic, 8, 2.7, ' '}, {Set::protein, 5, 2.8, ' '},
+      {Set::protein, 6, 3.1, ' '}, {Set::protein, 8, 2.6, 'A'},
+  };
+  const std::vector<std::string> want = {"nucleic 8", "nucleic 3", "protein 5", "protein 6"};
+  const DonorCase& c = kCases[11];
+  ASSERT_STREQ(c.res, "SER");
+  Tables t;
+  t.dst.ippflg = 1;
+  const Group g = add_group(t, c, 5, {0, 0, 0});
+  ASSERT_EQ(g.donor, 3);
+  role_atom(t, c, g, Role::b).alt = 'B';
+  double tor = 0.0;
+  for (const Acc& a : accs) {
+    // Atoms out of reach, and never listed, fill the indexes up to the acceptor's.
+    hbond::AtomSet& set = a.set == Set::protein ? t.prot : t.nucl;
+    while (set.count() < a.index - 1) add(set, "C5 ", " T ", 'C', 1, {0, 0, 50.0 + set.count()});
+    // Each in a direction of its own around the serine's axis.
+    const V at = g.d + a.dist * turn(g.u, tor);
+    tor += 72.0;
+    if (a.set == Set::protein)
+      add(t.prot, "O  ", "GLY", 'C', a.index, at);
+    else
+      add(t.nucl, "OP1", " T ", 'B', a.index, at);
+    set.atoms.back().alt = a.alt;
+    ASSERT_EQ(set.count(), a.index);
+  }
+  const PassResult r = run(t);
+  std::vector<std::string> rows;
+  for (const HbRow& row : r.t.parr) {
+    rows.push_back((row.accset == Set::protein ? "protein " : "nucleic ") +
+                   std::to_string(row.acceptor));
+    EXPECT_EQ(row.alt, 'B');
+  }
+  EXPECT_EQ(rows, want);
+}
+
 // ---------------------------------------------------------------------------
 // Small structures.
 

@@ -1,22 +1,30 @@
-// Whole runs of the program on examples/1a1f.pdb against the outputs kept in
-// tests/golden/, byte for byte, with no data from outside the repository.
-// They catch a change that moves a digit of 1a1f's outputs: a*b+c fused into
-// a multiply-add (g++ -ffp-contract=fast -mfma, or clang's default of fusing
-// within a statement), a reassociated sum. They do not catch every change of
-// a last digit: division by reciprocals (-freciprocal-math) leaves 1a1f's
-// outputs as they are but moves digits of 1tf6's and 6zu5_lsu's; the
-// GuardedAcos tests catch that build, and the tests with infinite values
+// Runs on examples/1a1f.pdb against what tests/golden/ keeps, with no data
+// from outside the repository. Two comparisons, since they catch different
+// changes:
+// - the whole run's outputs, byte for byte, catch a change that moves a
+//   printed digit of 1a1f's, such as a*b+c fused into a multiply-add
+//   wherever it stands (g++ -ffp-contract=fast -mfma, or clang's default of
+//   fusing within a statement);
+// - the records of the five tables (records.h), every real by its bits,
+//   catch a change of a last bit that the printed digits round away, and
+//   1a1f's outputs stay as they were under each of these: one sum
+//   reassociated in the distance, the dot product or the hydrogen's
+//   placement, one product fused, division by reciprocals
+//   (-freciprocal-math; the GuardedAcos tests catch that build too).
+// Neither sees what 1a1f never meets: the tests with infinite values
 // (RunOutputs.ValueBeyondSinglePrecision among them) catch finite-only
-// arithmetic. tests/golden/regenerate writes them again when a change of the
-// output is meant; this test never does.
+// arithmetic. tests/golden/regenerate writes the kept files again when a
+// change of the results is meant; this test never does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "records.h"
 #include "support.h"
 
 using namespace testing_support;
@@ -24,6 +32,9 @@ using namespace testing_support;
 namespace {
 
 const std::string kGolden = std::string(ZELVORANT_SOURCE_DIR) + "/tests/golden/";
+
+// The case folders of tests/golden/; GoldenCases checks the list against them.
+const std::vector<std::string> kGoldenCases = {"1a1f", "1a1f-PP"};
 
 // Lines as separated by '\n', so that a missing final line feed is an empty
 // last line short.
@@ -93,14 +104,30 @@ TEST(GoldenComparison, ReportMaskKeepsEveryOtherByte) {
 }
 
 // Each case folder of tests/golden/ holds the arguments (one per line) and the
-// standard output, report and model file of that run.
-class Golden : public testing::TestWithParam<const char*> {};
+// standard output, report, model file and records of that run.
+class Golden : public testing::TestWithParam<std::string> {
+ protected:
+  std::string folder() const { return kGolden + GetParam() + "/"; }
+
+  std::vector<std::string> args() const {
+    const std::string path = folder() + "args";
+    if (!file_exists(path)) ADD_FAILURE() << "missing golden file " << path;
+    return split_lines(read_file(path));
+  }
+
+  // A failure, showing the first differing line, unless `got` is the kept file `name`.
+  void expect_kept(const std::string& name, const std::string& got) const {
+    const std::string want = folder() + name;
+    ASSERT_TRUE(file_exists(want)) << "missing golden file " << want;
+    if (const auto diff = first_difference(read_file(want), got)) {
+      ADD_FAILURE() << GetParam() << "/" << name << " differs from tests/golden at " << *diff;
+    }
+  }
+};
 
 TEST_P(Golden, RunWritesExactlyTheKeptOutputs) {
-  const std::string folder = kGolden + GetParam() + "/";
-  ASSERT_TRUE(file_exists(folder + "args")) << "missing golden folder " << folder;
-  const std::vector<std::string> args = split_lines(read_file(folder + "args"));
-
+  const std::vector<std::string> args = this->args();
+  ASSERT_FALSE(args.empty());
   TempDir dir;
   write_file(dir.file("1a1f.pdb"),
              read_file(std::string(ZELVORANT_SOURCE_DIR) + "/examples/1a1f.pdb"));
@@ -108,29 +135,39 @@ TEST_P(Golden, RunWritesExactlyTheKeptOutputs) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
 
-  struct Output {
-    std::string name, got;
-  };
-  const std::vector<Output> outputs = {
-      {"stdout", r.out},
-      {"1a1f_HB.out", masked_report(read_file(dir.file("1a1f_HB.out")))},
-      {"1a1f_HB.pdb", read_file(dir.file("1a1f_HB.pdb"))},
-  };
-  for (const Output& o : outputs) {
-    const std::string want = folder + o.name;
-    ASSERT_TRUE(file_exists(want)) << "missing golden file " << want;
-    if (o.name != "stdout") {
-      EXPECT_TRUE(file_exists(dir.file(o.name))) << o.name << " not written";
-    }
-    if (const auto diff = first_difference(read_file(want), o.got)) {
-      ADD_FAILURE() << GetParam() << "/" << o.name << " differs from tests/golden at " << *diff;
-    }
+  expect_kept("stdout", r.out);
+  for (const std::string name : {"1a1f_HB.out", "1a1f_HB.pdb"}) {
+    ASSERT_TRUE(file_exists(dir.file(name))) << name << " not written";
+    const std::string got = read_file(dir.file(name));
+    expect_kept(name, name == "1a1f_HB.out" ? masked_report(got) : got);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, Golden, testing::Values("1a1f", "1a1f-PP"),
-                         [](const testing::TestParamInfo<const char*>& info) {
+TEST_P(Golden, PassFilesExactlyTheKeptRecords) {
+  const std::vector<std::string> args = this->args();
+  ASSERT_FALSE(args.empty());
+  const hbond::Tables t = record_tables(args, std::string(ZELVORANT_SOURCE_DIR) + "/examples");
+  expect_kept("records", records_text(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, Golden, testing::ValuesIn(kGoldenCases),
+                         [](const testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// Every subdirectory of tests/golden/ is a case that regenerate writes again
+// (its glob skips hidden ones, and so does this); the list above must name
+// each of them and no other, or a case would go unchecked or be missing.
+TEST(GoldenCases, ListNamesEveryCaseFolder) {
+  std::vector<std::string> folders;
+  for (const auto& e : std::filesystem::directory_iterator(kGolden)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_directory() && name[0] != '.') folders.push_back(name);
+  }
+  std::sort(folders.begin(), folders.end());
+  std::vector<std::string> listed = kGoldenCases;
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(folders, listed);
+}

@@ -52,7 +52,7 @@ inline std::string row_text(const hbond::HbRow& h) {
     std::snprintf(buf, sizeof buf, "%08x ", static_cast<unsigned>(bits(v)));
     s += buf;
   }
-  std::snprintf(buf, sizeof buf, "%.4s %d %d %d '%c'", h.hname.data(), h.donor, h.acceptor,
+  std::snprintf(buf, sizeof buf, "'%.4s' %d %d %d '%c'", h.hname.data(), h.donor, h.acceptor,
                 static_cast<int>(h.accset), h.alt);
   return s + buf;
 }
