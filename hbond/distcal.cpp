@@ -129,9 +129,7 @@ void within_reach(const AtomSet& s, const NeighbourIndex& index, const Atom& p, 
 void build_indexes(const Tables& t, SearchIndexes& ix) {
   ix.nucl.build(t.nucl, nucleic_candidate, t.dst.nhcut, t.search);
   ix.prot.build(t.prot, protein_acceptor, t.dst.nhcut, t.search);
-  const auto& atoms = t.prot.atoms;
-  ix.other_chains = std::any_of(atoms.begin(), atoms.end(),
-                                [&](const Atom& a) { return a.chn != atoms.front().chn; });
+  ix.other_chains = t.prot.several_chains();
 }
 
 void nearest_first(std::vector<Acceptor>& list) {

@@ -77,10 +77,7 @@ bool name_starts_in_column_14(char c) {
 
 void note_unread_name(ReadNotes& notes, const Name3& name) {
   ++notes.unread_names;
-  const auto key = static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) << 16 |
-                   static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 8 |
-                   static_cast<unsigned char>(name[2]);
-  if (notes.seen.insert(key).second) notes.names.push_back(name);
+  if (notes.seen.insert(name).second) notes.names.push_back(name);
 }
 
 }  // namespace
@@ -188,19 +185,15 @@ std::vector<std::string> reading_warnings(const Tables& t, const std::string& fi
   if (n.col13 > 0)
     lines.push_back("warning: " + std::to_string(n.col13) + " atom names begin in column 13" + in +
                     ", read from column 14");
-  const auto& prot = t.prot.atoms;
-  if (prot.empty() && t.nucl.count() == 0) {
+  // Every acceptor and every nucleic-acid donor lies in the nucleic acid,
+  // and with -PP every other acceptor in another chain.
+  if (t.nucl.count() > 0) return lines;
+  if (t.prot.count() == 0)
     lines.push_back("warning: no protein or nucleic-acid atom" + in);
-  } else if (t.nucl.count() == 0) {
-    // Every acceptor and every nucleic-acid donor lies in the nucleic acid,
-    // and with -PP every acceptor in another chain.
-    const bool one_chain = std::all_of(prot.begin(), prot.end(),
-                                       [&](const Atom& a) { return a.chn == prot.front().chn; });
-    if (t.dst.ippflg == 0)
-      lines.push_back("warning: no nucleic-acid atom" + in);
-    else if (one_chain)
-      lines.push_back("warning: no nucleic-acid atom and one chain identifier" + in);
-  }
+  else if (t.dst.ippflg == 0)
+    lines.push_back("warning: no nucleic-acid atom" + in);
+  else if (!t.prot.several_chains())
+    lines.push_back("warning: no nucleic-acid atom and one chain identifier" + in);
   return lines;
 }
 

@@ -2,10 +2,10 @@
 // of the protein atom in hand and the hydrogen-bond records.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <unordered_set>
+#include <set>
 #include <vector>
 
 namespace hbond {
@@ -42,6 +42,11 @@ struct AtomSet {
   std::vector<Atom> atoms;
   int count() const { return static_cast<int>(atoms.size()); }
   const Atom& operator()(int i) const { return atoms[static_cast<std::size_t>(i - 1)]; }
+  // Whether the atoms carry two chain identifiers or more (a blank one counts).
+  bool several_chains() const {
+    return std::any_of(atoms.begin(), atoms.end(),
+                       [&](const Atom& a) { return a.chn != atoms.front().chn; });
+  }
 };
 
 enum class Set : unsigned char { nucleic, protein };
@@ -80,9 +85,9 @@ struct HbRow {
 struct ReadNotes {
   long long unread_names = 0;  // ATOM records of residue names of neither set
   std::vector<Name3> names;    // their residue names (columns 18-20), each once, in order
-  std::unordered_set<std::uint32_t> seen;  // the same names, to find one fast
-  long long insertion = 0;                 // ATOM records of a known residue with an insertion code
-  long long col13 = 0;                     // taken records whose atom name begins in column 13
+  std::set<Name3> seen;        // the same names, to find one fast
+  long long insertion = 0;     // ATOM records of a known residue with an insertion code
+  long long col13 = 0;         // taken records whose atom name begins in column 13
 };
 
 // Which neighbour search distcal uses; both give identical results.

@@ -15,6 +15,7 @@
 #include "geometry/geometry.h"
 #include "hbond/measure.h"
 #include "hbond/model.h"
+#include "records.h"
 #include "support.h"
 
 namespace {
@@ -1022,16 +1023,6 @@ TEST(MissingReference, AChainContinuingTheNumberingGetsNoHnFromThePreviousChain)
 // ---------------------------------------------------------------------------
 // Hydrogens of the input.
 
-// Every row of the five tables, as text.
-std::string all_rows(const Tables& t) {
-  std::string text;
-  for (const auto* rows : {&t.parp, &t.parb, &t.parr, &t.na_pl, &t.na_np}) {
-    for (const HbRow& row : *rows) text += testing_support::row_text(row) + "\n";
-    text += "--\n";
-  }
-  return text;
-}
-
 TEST(InputHydrogens, TakeNoPartWhateverTheirNamesReadAs) {
   // Three scenes, 20 A apart, each filing rows: a serine and a backbone N
   // donating to nucleic-acid oxygens, and a guanine donating to a glycine O.
@@ -1078,14 +1069,14 @@ TEST(InputHydrogens, TakeNoPartWhateverTheirNamesReadAs) {
     SCOPED_TRACE(c.what);
     Tables scene = base;
     scene.dst.ippflg = c.ippflg;
-    const std::string want = all_rows(run(scene).t);
+    const std::string want = testing_support::records_text(run(scene).t);
     for (const bool hydrogen : {true, false}) {
       SCOPED_TRACE(hydrogen ? "as a hydrogen" : "as a heavy atom");
       Tables t = scene;
       hbond::AtomSet& set = c.nucleic ? t.nucl : t.prot;
       add(set, hydrogen ? c.atm : c.heavy, c.res, c.chain, c.nr, c.at, hydrogen ? c.col13 : ' ');
       ASSERT_EQ(hbond::is_hydrogen(set.atoms.back()), hydrogen);
-      const std::string got = all_rows(run(t).t);
+      const std::string got = testing_support::records_text(run(t).t);
       if (hydrogen) {
         EXPECT_EQ(got, want);
       } else {
